@@ -1,0 +1,99 @@
+// Which of the three builds a translation unit belongs to.
+//
+// Every library source is compiled three times, each time with exactly one of
+// RGX_BUILD_SSE3, RGX_BUILD_SSE41 or RGX_BUILD_AVX10 defined and that build's
+// instruction-set flags. All code of a build lives in its own namespace
+// (RGX_NS), so the linker can never merge an AVX copy of an inline helper into
+// an SSE build, and every extern "C" routine gets the build's name suffix
+// through RGX_ROUTINE.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "unorm8_rgx/unorm8_rgx.h"
+
+#if defined(RGX_BUILD_SSE3) + defined(RGX_BUILD_SSE41) + defined(RGX_BUILD_AVX10) != 1
+#error "define exactly one of RGX_BUILD_SSE3, RGX_BUILD_SSE41, RGX_BUILD_AVX10"
+#endif
+
+#if defined(RGX_BUILD_SSE3)
+#define RGX_NS rgx::sse3
+#define RGX_SUFFIX SSE3
+#if defined(__SSE3__) || defined(__SSSE3__) || defined(__SSE4_1__) || defined(__AVX__)
+#error "the SSE3 build must be compiled for SSE2 only"
+#endif
+#elif defined(RGX_BUILD_SSE41)
+#define RGX_NS rgx::sse41
+#define RGX_SUFFIX SSE41
+#if !defined(__SSE4_1__) || defined(__AVX__)
+#error "the SSE41 build must be compiled with SSE4.1 and without AVX"
+#endif
+#else
+#define RGX_NS rgx::avx10
+#define RGX_SUFFIX AVX10
+#if !defined(__AVX__) || defined(__AVX2__) || defined(__FMA__)
+#error "the AVX10 build must be compiled with AVX, without AVX2 and FMA"
+#endif
+#endif
+
+#define RGX_PASTE3_(a, b, c) a##b##c
+#define RGX_PASTE3(a, b, c) RGX_PASTE3_(a, b, c)
+// The build's symbol of a routine: RGX_ROUTINE(__read_2d_fi_clamp_transposed)
+// is __read_2d_fi_clamp_transposed_unorm8_rgx_SSE41 in the SSE41 build.
+#define RGX_ROUTINE(stem) RGX_PASTE3(stem, _unorm8_rgx_, RGX_SUFFIX)
+// A table's exported symbol: RGX_TABLE(__FunctionTable_) is __FunctionTable_SSE41.
+#define RGX_TABLE(stem) RGX_PASTE3(stem, , RGX_SUFFIX)
+
+namespace RGX_NS {
+
+using unorm8_rgx::Float32;
+using unorm8_rgx::Float4x4;
+using unorm8_rgx::Float8x2;
+using unorm8_rgx::ImageDescriptor;
+
+// The routine families' function types (public header).
+using unorm8_rgx::ConvertPixelFn;
+using unorm8_rgx::Read4_3dAvx10Fn;
+using unorm8_rgx::Read4_3dFn;
+using unorm8_rgx::Read4Avx10Fn;
+using unorm8_rgx::Read4Fn;
+using unorm8_rgx::Read8Fn;
+using unorm8_rgx::ReadImageFFn;
+using unorm8_rgx::ReadImageFIFn;
+using unorm8_rgx::ReadImageIFFn;
+using unorm8_rgx::ReadImageIIFn;
+using unorm8_rgx::ReadSpanFn;
+using unorm8_rgx::ReadSpanTransposedFn;
+using unorm8_rgx::Write4Fn;
+using unorm8_rgx::Write8Fn;
+using unorm8_rgx::WriteImageFFn;
+using unorm8_rgx::WriteImageIFn;
+using unorm8_rgx::WriteSpanFn;
+using unorm8_rgx::WriteSpanTransposedFn;
+
+enum class Isa { Sse3, Sse41, Avx10 };
+#if defined(RGX_BUILD_SSE3)
+inline constexpr Isa kIsa = Isa::Sse3;
+#elif defined(RGX_BUILD_SSE41)
+inline constexpr Isa kIsa = Isa::Sse41;
+#else
+inline constexpr Isa kIsa = Isa::Avx10;
+#endif
+
+// The four-pixel reads return their sixteen floats as four __m128 in the SSE
+// builds and as two __m256 in the AVX10 build (same memory order).
+#if defined(RGX_BUILD_AVX10)
+using Read4Result = Float8x2;
+using Read4EntryFn = Read4Avx10Fn;
+using Read4_3dEntryFn = Read4_3dAvx10Fn;
+#else
+using Read4Result = Float4x4;
+using Read4EntryFn = Read4Fn;
+using Read4_3dEntryFn = Read4_3dFn;
+#endif
+
+}  // namespace RGX_NS

@@ -1,0 +1,397 @@
+// The vector primitives of the three builds.
+//
+// Everything above this header is written once; the differences between the
+// builds (rounding without a rounding instruction in SSE3, byte widening,
+// signed min/max, lane extraction, 256-bit pairs in AVX10) live here, one
+// #if branch per build. Each primitive yields the same value in every build.
+//
+// Conventions that the coordinate rules rely on:
+//  - vmin(a, b) is a < b ? a : b and vmax(a, b) is a > b ? a : b, so a NaN in
+//    either operand, or two zeros, give b. Callers pass the coordinate first
+//    and the bound second: a NaN coordinate takes the bound.
+//  - float -> int32 conversions give INT32_MIN for NaN, infinities and values
+//    outside the int32 range (the processor's "integer indefinite").
+//  - lane selects use AND/ANDNOT/OR only (no SSE4.1 blends).
+#pragma once
+
+#include "../build.hpp"
+
+namespace RGX_NS {
+
+// ---------------------------------------------------------------------------
+// Constants and pool entries
+
+inline __m128 splat(float v) { return _mm_set1_ps(v); }
+inline __m128i splat(int32_t v) { return _mm_set1_epi32(v); }
+inline __m128 zeroF() { return _mm_setzero_ps(); }
+inline __m128i zeroI() { return _mm_setzero_si128(); }
+
+// A 16-byte pool entry at a byte offset from a pool pointer (always aligned).
+inline __m128 poolFloat(const void* pool, int offset) {
+  return _mm_load_ps(reinterpret_cast<const float*>(static_cast<const char*>(pool) + offset));
+}
+inline __m128i poolInt(const void* pool, int offset) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(static_cast<const char*>(pool) + offset));
+}
+
+inline __m128 asFloat(__m128i v) { return _mm_castsi128_ps(v); }
+inline __m128i asInt(__m128 v) { return _mm_castps_si128(v); }
+
+// ---------------------------------------------------------------------------
+// Lane selects, masks and tests
+
+// whenSet where mask lanes are all ones, whenClear where they are zero.
+inline __m128 select(__m128 mask, __m128 whenSet, __m128 whenClear) {
+  return _mm_or_ps(_mm_and_ps(mask, whenSet), _mm_andnot_ps(mask, whenClear));
+}
+inline __m128i select(__m128i mask, __m128i whenSet, __m128i whenClear) {
+  return _mm_or_si128(_mm_and_si128(mask, whenSet), _mm_andnot_si128(mask, whenClear));
+}
+
+// The four sign bits as a 4-bit number (bit k = lane k).
+inline int signMask(__m128 v) { return _mm_movemask_ps(v); }
+inline int signMask(__m128i v) { return _mm_movemask_ps(_mm_castsi128_ps(v)); }
+
+// All ones in every lane whose int32 is negative.
+inline __m128i signLanes(__m128i v) { return _mm_srai_epi32(v, 31); }
+
+inline __m128 absValue(__m128 v) { return _mm_and_ps(v, asFloat(_mm_set1_epi32(0x7FFFFFFF))); }
+inline __m128 signBits(__m128 v) { return _mm_and_ps(v, asFloat(_mm_set1_epi32(INT32_MIN))); }
+
+template <int Lane>
+inline __m128 broadcastLane(__m128 v) {
+  return _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane));
+}
+template <int Lane>
+inline __m128i broadcastLane(__m128i v) {
+  return _mm_shuffle_epi32(v, _MM_SHUFFLE(Lane, Lane, Lane, Lane));
+}
+
+// ---------------------------------------------------------------------------
+// Float arithmetic
+
+inline __m128 vmin(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
+inline __m128 vmax(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
+
+// lerp(a, b, t) = a + (b - a) * t: subtract, multiply, add, each rounded.
+inline __m128 lerp(__m128 a, __m128 b, __m128 t) {
+  return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), t));
+}
+
+// Lanes that need no rounding: magnitude 2^23 or more (already integral),
+// infinities and NaN (the ordered compare is false for NaN).
+inline __m128 alreadyIntegral(__m128 x) {
+  return _mm_cmpnlt_ps(absValue(x), splat(8388608.0f));
+}
+
+// floor(x), exact for every float; infinities, NaN and |x| >= 2^23 unchanged.
+inline __m128 floorExact(__m128 x) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128i t = _mm_cvttps_epi32(x);
+  const __m128 ft = _mm_cvtepi32_ps(t);
+  const __m128i below = asInt(_mm_cmplt_ps(x, ft));  // negative, not integral
+  const __m128 f = _mm_cvtepi32_ps(_mm_add_epi32(t, below));
+  // The conversion loses the sign of -0.0; every other negative result keeps
+  // its sign bit, so OR-ing in x's sign restores floor(-0.0) = -0.0 only.
+  return select(alreadyIntegral(x), x, _mm_or_ps(f, signBits(x)));
+#else
+  return _mm_round_ps(x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+#endif
+}
+
+// Round to nearest integral float, ties to even; exact for every float.
+inline __m128 rintExact(__m128 x) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128 r = _mm_cvtepi32_ps(_mm_cvtps_epi32(x));
+  // rint of a negative x is negative or -0.0: x's sign is the result's sign.
+  return select(alreadyIntegral(x), x, _mm_or_ps(r, signBits(x)));
+#else
+  return _mm_round_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+#endif
+}
+
+// Toward zero / by the default rounding mode; INT32_MIN for NaN and out of range.
+inline __m128i truncToInt(__m128 x) { return _mm_cvttps_epi32(x); }
+inline __m128i roundToInt(__m128 x) { return _mm_cvtps_epi32(x); }
+inline __m128 toFloat(__m128i v) { return _mm_cvtepi32_ps(v); }
+
+// ---------------------------------------------------------------------------
+// Integer arithmetic
+
+inline __m128i vminI32(__m128i a, __m128i b) {
+#if defined(RGX_BUILD_SSE3)
+  return select(_mm_cmpgt_epi32(a, b), b, a);
+#else
+  return _mm_min_epi32(a, b);
+#endif
+}
+inline __m128i vmaxI32(__m128i a, __m128i b) {
+#if defined(RGX_BUILD_SSE3)
+  return select(_mm_cmpgt_epi32(a, b), a, b);
+#else
+  return _mm_max_epi32(a, b);
+#endif
+}
+// max(v, 0) without a compare: clear the lanes whose sign is set.
+inline __m128i clearNegative(__m128i v) { return _mm_andnot_si128(signLanes(v), v); }
+
+// Unsigned 32-bit minimum.
+inline __m128i vminU32(__m128i a, __m128i b) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128i bias = _mm_set1_epi32(INT32_MIN);
+  return select(_mm_cmpgt_epi32(_mm_xor_si128(a, bias), _mm_xor_si128(b, bias)), b, a);
+#else
+  return _mm_min_epu32(a, b);
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// Lane extraction
+
+template <int Lane>
+inline int32_t lane32(__m128i v) {
+  if constexpr (Lane == 0) {
+    return _mm_cvtsi128_si32(v);
+  } else {
+#if defined(RGX_BUILD_SSE3)
+    return _mm_cvtsi128_si32(_mm_shuffle_epi32(v, _MM_SHUFFLE(Lane, Lane, Lane, Lane)));
+#else
+    return _mm_extract_epi32(v, Lane);
+#endif
+  }
+}
+
+template <int Lane>
+inline int64_t lane64(__m128i v) {
+  static_assert(Lane == 0 || Lane == 1);
+  if constexpr (Lane == 0) {
+    return _mm_cvtsi128_si64(v);
+  } else {
+#if defined(RGX_BUILD_SSE3)
+    return _mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v));
+#else
+    return _mm_extract_epi64(v, 1);
+#endif
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Texel addressing and loads
+
+// Byte offsets 2*x + y*pitch of four texels as two pairs of 64-bit lanes
+// (pixels 0, 1 and pixels 2, 3): x sign-extended, y taken as unsigned 32-bit
+// and multiplied by the low 32 bits of the row pitch. Exact for every texel a
+// read loads (y >= 0, or rowPitch 0, and rowPitch < 2^32).
+struct OffsetPairs {
+  __m128i pixels01;
+  __m128i pixels23;
+};
+inline OffsetPairs texelOffsets(__m128i x, __m128i y, uint64_t rowPitch) {
+  const __m128i xSign = signLanes(x);
+  const __m128i x01 = _mm_unpacklo_epi32(x, xSign);
+  const __m128i x23 = _mm_unpackhi_epi32(x, xSign);
+  const __m128i pitch = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(rowPitch)));
+  const __m128i y01 = _mm_mul_epu32(_mm_unpacklo_epi32(y, zeroI()), pitch);
+  const __m128i y23 = _mm_mul_epu32(_mm_unpackhi_epi32(y, zeroI()), pitch);
+  return {_mm_add_epi64(_mm_add_epi64(x01, x01), y01), _mm_add_epi64(_mm_add_epi64(x23, x23), y23)};
+}
+
+// Byte offset of one texel in full signed 64-bit arithmetic.
+inline int64_t texelOffset(int32_t x, int32_t y, uint64_t rowPitch) {
+  return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(x)) * 2u +
+                              static_cast<uint64_t>(static_cast<int64_t>(y)) * rowPitch);
+}
+inline int64_t texelOffset(int32_t x, int32_t y, int32_t z, uint64_t rowPitch, uint64_t slicePitch) {
+  return static_cast<int64_t>(static_cast<uint64_t>(texelOffset(x, y, rowPitch)) +
+                              static_cast<uint64_t>(static_cast<int64_t>(z)) * slicePitch);
+}
+
+inline const uint8_t* texelAt(const void* data, int64_t offset) {
+  return static_cast<const uint8_t*>(data) + offset;
+}
+
+// 16-bit load of one texel; 64-bit load of four; 128-bit load of eight.
+inline uint32_t loadTexel(const uint8_t* p) {
+  uint16_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+inline __m128i loadFourTexels(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i loadEightTexels(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// A texel as its 32-bit word: bytes R, G, 0, 255 from the lowest.
+inline constexpr uint32_t kAlphaByte = 0xFF000000u;
+inline uint32_t texelWord(uint32_t texel) { return texel | kAlphaByte; }
+
+// Four 16-bit texels (or 32-bit words) in pixel order in the four lanes:
+// pixels 0 and 2 go to the low halves of the 64-bit lanes of one value,
+// pixels 1 and 3 to another that is shifted up by 32 and ORed in.
+inline __m128i packTexels(uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3) {
+  const __m128i even = _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int32_t>(t0)),
+                                          _mm_cvtsi32_si128(static_cast<int32_t>(t2)));
+  const __m128i odd = _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int32_t>(t1)),
+                                         _mm_cvtsi32_si128(static_cast<int32_t>(t3)));
+  return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+}
+
+// ---------------------------------------------------------------------------
+// Byte widening: each needed byte to the low byte of a 32-bit lane, zero above.
+
+// One texel word to (R, G, 0, 255) in four int32 lanes.
+inline __m128i widenWord(uint32_t word) {
+  const __m128i v = _mm_cvtsi32_si128(static_cast<int32_t>(word));
+#if defined(RGX_BUILD_SSE3)
+  return _mm_unpacklo_epi16(_mm_unpacklo_epi8(v, zeroI()), zeroI());
+#else
+  return _mm_cvtepu8_epi32(v);
+#endif
+}
+
+struct Planes {
+  __m128i r, g, b, a;
+};
+
+// Four texel words in pixel order -> R, G, B, A planes (lane k = pixel k).
+// The SSE3 build isolates bytes with the pool's byteMask; the others shuffle
+// and give B as a constant zero.
+inline Planes widenWordsTransposed(__m128i words, __m128i byteMask) {
+#if defined(RGX_BUILD_SSE3)
+  return {_mm_and_si128(words, byteMask), _mm_and_si128(_mm_srli_epi32(words, 8), byteMask),
+          _mm_and_si128(_mm_srli_epi32(words, 16), byteMask), _mm_srli_epi32(words, 24)};
+#else
+  (void)byteMask;
+  return {_mm_shuffle_epi8(words, _mm_setr_epi8(0, -1, -1, -1, 4, -1, -1, -1, 8, -1, -1, -1, 12, -1, -1, -1)),
+          _mm_shuffle_epi8(words, _mm_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1)),
+          zeroI(),
+          _mm_shuffle_epi8(words, _mm_setr_epi8(3, -1, -1, -1, 7, -1, -1, -1, 11, -1, -1, -1, 15, -1, -1, -1))};
+#endif
+}
+
+// Four texel words -> each pixel's (R, G, B, A), B widened from byte 2 (zero).
+struct PixelsI {
+  __m128i p0, p1, p2, p3;
+};
+inline PixelsI widenWordsInterleaved(__m128i words) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128i lo = _mm_unpacklo_epi8(words, zeroI());
+  const __m128i hi = _mm_unpackhi_epi8(words, zeroI());
+  return {_mm_unpacklo_epi16(lo, zeroI()), _mm_unpackhi_epi16(lo, zeroI()), _mm_unpacklo_epi16(hi, zeroI()),
+          _mm_unpackhi_epi16(hi, zeroI())};
+#else
+  return {_mm_cvtepu8_epi32(words),
+          _mm_shuffle_epi8(words, _mm_setr_epi8(4, -1, -1, -1, 5, -1, -1, -1, 6, -1, -1, -1, 7, -1, -1, -1)),
+          _mm_shuffle_epi8(words, _mm_setr_epi8(8, -1, -1, -1, 9, -1, -1, -1, 10, -1, -1, -1, 11, -1, -1, -1)),
+          _mm_shuffle_epi8(words, _mm_setr_epi8(12, -1, -1, -1, 13, -1, -1, -1, 14, -1, -1, -1, 15, -1, -1, -1))};
+#endif
+}
+
+// Four-texel run (8 bytes R0 G0 .. R3 G3) -> R and G planes.
+struct PlanesRG {
+  __m128i r, g;
+};
+inline PlanesRG widenRun4Transposed(__m128i run, __m128i byteMask) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128i v = _mm_unpacklo_epi8(run, zeroI());  // lanes: R_k | G_k << 16
+  return {_mm_and_si128(v, byteMask), _mm_and_si128(_mm_srli_epi32(v, 16), byteMask)};
+#else
+  (void)byteMask;
+  return {_mm_shuffle_epi8(run, _mm_setr_epi8(0, -1, -1, -1, 2, -1, -1, -1, 4, -1, -1, -1, 6, -1, -1, -1)),
+          _mm_shuffle_epi8(run, _mm_setr_epi8(1, -1, -1, -1, 3, -1, -1, -1, 5, -1, -1, -1, 7, -1, -1, -1))};
+#endif
+}
+
+// Four-texel run -> (R0, G0, R1, G1) and (R2, G2, R3, G3).
+struct PairsRG {
+  __m128i pixels01, pixels23;
+};
+inline PairsRG widenRun4Interleaved(__m128i run) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128i w = _mm_unpacklo_epi8(run, zeroI());
+  return {_mm_unpacklo_epi16(w, zeroI()), _mm_unpackhi_epi16(w, zeroI())};
+#else
+  return {_mm_cvtepu8_epi32(run), _mm_cvtepu8_epi32(_mm_srli_epi64(run, 32))};
+#endif
+}
+
+// Eight-texel run (pixel k's left tap is texel 2k, its right tap 2k + 1)
+// -> left R, right R, left G, right G planes.
+struct RunPlanes {
+  __m128i rLeft, rRight, gLeft, gRight;
+};
+inline RunPlanes widenRun8Transposed(__m128i run, __m128i byteMask) {
+#if defined(RGX_BUILD_SSE3)
+  return {_mm_and_si128(run, byteMask), _mm_and_si128(_mm_srli_epi32(run, 16), byteMask),
+          _mm_and_si128(_mm_srli_epi32(run, 8), byteMask), _mm_and_si128(_mm_srli_epi32(run, 24), byteMask)};
+#else
+  (void)byteMask;
+  return {_mm_shuffle_epi8(run, _mm_setr_epi8(0, -1, -1, -1, 4, -1, -1, -1, 8, -1, -1, -1, 12, -1, -1, -1)),
+          _mm_shuffle_epi8(run, _mm_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1)),
+          _mm_shuffle_epi8(run, _mm_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1)),
+          _mm_shuffle_epi8(run, _mm_setr_epi8(3, -1, -1, -1, 7, -1, -1, -1, 11, -1, -1, -1, 15, -1, -1, -1))};
+#endif
+}
+
+// Eight-texel run -> per pixel pair the (R, G) of the left taps and of the
+// right taps: left01 = (Rl0, Gl0, Rl1, Gl1), right01, left23, right23.
+struct RunPairs {
+  __m128i left01, right01, left23, right23;
+};
+inline RunPairs widenRun8Interleaved(__m128i run) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128i lo = _mm_unpacklo_epi8(run, zeroI());  // 32-bit words: L0 R0 L1 R1
+  const __m128i hi = _mm_unpackhi_epi8(run, zeroI());  // L2 R2 L3 R3
+  const __m128i left = asInt(_mm_shuffle_ps(asFloat(lo), asFloat(hi), _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m128i right = asInt(_mm_shuffle_ps(asFloat(lo), asFloat(hi), _MM_SHUFFLE(3, 1, 3, 1)));
+  return {_mm_unpacklo_epi16(left, zeroI()), _mm_unpacklo_epi16(right, zeroI()), _mm_unpackhi_epi16(left, zeroI()),
+          _mm_unpackhi_epi16(right, zeroI())};
+#else
+  return {_mm_shuffle_epi8(run, _mm_setr_epi8(0, -1, -1, -1, 1, -1, -1, -1, 4, -1, -1, -1, 5, -1, -1, -1)),
+          _mm_shuffle_epi8(run, _mm_setr_epi8(2, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 7, -1, -1, -1)),
+          _mm_shuffle_epi8(run, _mm_setr_epi8(8, -1, -1, -1, 9, -1, -1, -1, 12, -1, -1, -1, 13, -1, -1, -1)),
+          _mm_shuffle_epi8(run, _mm_setr_epi8(10, -1, -1, -1, 11, -1, -1, -1, 14, -1, -1, -1, 15, -1, -1, -1))};
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// 256-bit values
+//
+// The eight-pixel reads and eight-texel stores take __m256 arguments in every
+// build (in memory in the SSE builds, in YMM registers in AVX10); the AVX10
+// build also blends on eight-float pairs: a 256-bit operation on two pairs is
+// the 128-bit operation on both halves, lane for lane.
+
+struct Halves {
+  __m128 lo, hi;
+};
+inline Halves splitHalves(__m256 v) {
+#if defined(RGX_BUILD_AVX10)
+  return {_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1)};
+#else
+  Halves h;
+  std::memcpy(&h.lo, &v, 16);
+  std::memcpy(&h.hi, reinterpret_cast<const char*>(&v) + 16, 16);
+  return h;
+#endif
+}
+
+#if defined(RGX_BUILD_AVX10)
+inline __m256 pairOf(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
+inline __m256 bothHalves(__m128 v) { return pairOf(v, v); }
+inline __m128 lowHalf(__m256 p) { return _mm256_castps256_ps128(p); }
+inline __m128 highHalf(__m256 p) { return _mm256_extractf128_ps(p, 1); }
+inline __m256 lerp(__m256 a, __m256 b, __m256 t) {
+  return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), t));
+}
+#endif
+
+// Four result values (R, G, B, A planes or four pixels) in the build's result
+// convention: four __m128, or two pairs in AVX10.
+inline Read4Result makeRead4Result(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
+#if defined(RGX_BUILD_AVX10)
+  return {{pairOf(v0, v1), pairOf(v2, v3)}};
+#else
+  return {{v0, v1, v2, v3}};
+#endif
+}
+
+}  // namespace RGX_NS

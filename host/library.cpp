@@ -1,0 +1,34 @@
+#include "library.hpp"
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+namespace unorm8_rgx::host {
+
+Library openLibrary(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) throw std::runtime_error("cannot load " + path + ": " + dlerror());
+  return Library{handle, path};
+}
+
+void closeLibrary(Library& library) {
+  if (library.handle != nullptr) dlclose(library.handle);
+  library.handle = nullptr;
+}
+
+namespace {
+const void* const* findTable(const Library& library, const std::string& name) {
+  void* table = dlsym(library.handle, name.c_str());
+  if (table == nullptr) throw std::runtime_error(library.path + " has no table " + name);
+  return static_cast<const void* const*>(table);
+}
+}  // namespace
+
+Tables findTables(const Library& library, Build build) {
+  const std::string suffix = buildName(build);
+  return Tables{build, findTable(library, "__FunctionTableTransposed_" + suffix),
+                findTable(library, "__FunctionTable_" + suffix)};
+}
+
+}  // namespace unorm8_rgx::host
