@@ -31,7 +31,7 @@ const char* modeName(SamplerAddressMode mode) {
 void showIntReads(const Context& context) {
   OwnedImage image(8, 4);
   fillPattern(image);
-  std::printf("  the 8 x 4 pattern image (R = 36·x, G = 85·y); slot = block + sampler index\n");
+  std::printf("  the 8 x 4 pattern image (R = 36x, G = 85y); slot = block + sampler index\n");
   const Example examples[] = {
       {"read_imagef", Transposed_read_2d_fi, Result::Floats, SamplerAddress_clamp_none, 3, 2, "texel 6caa"},
       {"read_imagef", Transposed_read_2d_fi, Result::Floats, SamplerAddress_clamp, -1, 0, "border colour"},

@@ -44,7 +44,7 @@ std::string rowHex(const OwnedImage& image, int32_t x, int32_t y, int32_t count)
 void showStores(const Context& context) {
   OwnedImage image(8, 4);
   fillPattern(image);
-  std::printf("  an 8 x 4 image, texels in hex as rrgg (R = 36·x, G = 85·y):\n");
+  std::printf("  an 8 x 4 image, texels in hex as rrgg (R = 36x, G = 85y):\n");
   printImage(image);
 
   const unsigned writeSlot = Transposed_write_2d_fi;
@@ -91,7 +91,7 @@ void showStores(const Context& context) {
   };
   const Example examples[] = {
       {"(NaN, -0): NaN and everything <= 0 give 0", kNaN, -0.0f},
-      {"(0.002, 0.5): 255·c = 0.51 and 127.5", 0.002f, 0.5f},
+      {"(0.002, 0.5): scaled 0.51 and 127.5", 0.002f, 0.5f},
       {"(1.5/255, 2.5/255): ties go to even", fromBits(0x3BC0C0C1u), fromBits(0x3C20A0A1u)},
       {"(254.5/255, 2)", fromBits(0x3F7F7F7Fu), 2.0f},
       {"(-inf, +inf)", -kInf, kInf},
