@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,24 +54,44 @@ Owner ownerOf(const std::string& symbol) {
   return Owner::Common;
 }
 
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// "0000000000001234 <name>:" gives name.
+bool functionHeader(const std::string& text, std::string& name) {
+  const std::size_t open = text.find(" <");
+  if (text.empty() || !isHex(text[0]) || open == std::string::npos || text.size() < open + 4 ||
+      text.compare(text.size() - 2, 2, ">:") != 0) {
+    return false;
+  }
+  name = text.substr(open + 2, text.size() - open - 4);
+  return true;
+}
+
+// "   7bb20:\tmovdqa %xmm0,%xmm1" gives "movdqa %xmm0,%xmm1".
+bool instructionLine(const std::string& text, std::string& instruction) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos || !isHex(text[i])) return false;
+  while (i < text.size() && isHex(text[i])) ++i;
+  if (i + 1 >= text.size() || text[i] != ':' || text[i + 1] != '\t') return false;
+  instruction = text.substr(i + 2);
+  return !instruction.empty();
+}
+
 std::vector<Function> disassemble(const std::string& path) {
   const std::string command = "objdump -d --no-show-raw-insn '" + path + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run objdump");
   std::vector<Function> functions;
-  const std::regex header(R"(^[0-9a-f]+ <(.+)>:$)");
-  const std::regex line(R"(^\s*[0-9a-f]+:\s+(.*)$)");
   char buffer[4096];
   while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-    std::string text(buffer);
+    std::string text(buffer), name, instruction;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    std::smatch m;
-    if (std::regex_match(text, m, header)) {
-      functions.push_back({m[1], ownerOf(m[1]), {}});
-    } else if (std::regex_match(text, m, line) && !functions.empty()) {
-      std::istringstream in(m[1].str());
+    if (functionHeader(text, name)) {
+      functions.push_back({name, ownerOf(name), {}});
+    } else if (instructionLine(text, instruction) && !functions.empty()) {
+      std::istringstream in(instruction);
       Instruction insn;
-      insn.text = m[1];
+      insn.text = instruction;
       in >> insn.mnemonic;
       // Prefixes that objdump prints as words of their own.
       while (insn.mnemonic == "rep" || insn.mnemonic == "repz" || insn.mnemonic == "repnz" ||
