@@ -479,6 +479,12 @@ TEST(TableAuditAcrossBuilds, TrapCopiesArePerBuildAndLayout) {
     }
   }
   EXPECT_EQ(owner.size(), 3u * 13u + 3u * 8u);
+  // And the library carries no other trap copies.
+  unsigned trapSymbols = 0;
+  for (const ElfSymbol& s : librarySymbols().symtab) {
+    if (s.function && s.defined && s.name.rfind(kTrapPrefix, 0) == 0) ++trapSymbols;
+  }
+  EXPECT_EQ(trapSymbols, 3u * 13u + 3u * 8u);
 }
 
 }  // namespace
