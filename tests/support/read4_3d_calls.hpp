@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "library_fixture.hpp"
 #include "model/gather3d.hpp"
+#include "random.hpp"
+#include "test_image.hpp"
 
 namespace rgx::test {
 
@@ -35,6 +38,19 @@ model::Read4_3d modelRead4_3d(const unorm8_rgx::ImageDescriptor* image, unsigned
 
 // "s=17 interleaved, x=(...) y=(...) z=(...)" for failure messages.
 std::string describeCall(unsigned samplerIndex, model::Layout layout, const Coords3& c);
+
+// A 3D image of random extents (1 to 9 on every axis) and pitches (rows and
+// slices followed by 0 to 17 extra bytes, odd counts included), every byte
+// random; placed against the guard page before or after it.
+std::unique_ptr<TestImage> randomVolume(Rng& rng);
+
+// One coordinate of one axis of extent size for the sampler: mostly where the
+// rules have their edges (texel centres, faces and one ulp either side, -0.0,
+// values inside the contract), sometimes anything at all (NaN, infinities,
+// huge values, any bit pattern). inContractOnly draws only the former kind.
+float randomCoord(Rng& rng, unsigned samplerIndex, float size, bool inContractOnly = false);
+Coords3 randomCoords(Rng& rng, unsigned samplerIndex, const unorm8_rgx::ImageDescriptor& image,
+                     bool inContractOnly = false);
 
 inline constexpr model::Layout kLayouts[] = {model::Layout::Transposed, model::Layout::Interleaved};
 inline const char* layoutName(model::Layout layout) {
