@@ -70,7 +70,7 @@ TEST_P(Gather3dGuards, NoCoordinateTouchesThePagesAroundTheImage) {
         for (model::Layout layout : kLayouts) {
           const void* routine = read4_3dRoutine(t, s, layout);
           ASSERT_NE(routine, nullptr);
-          for (int n = 0; n < 150; ++n) {
+          for (int n = 0; n < 500; ++n) {
             const Coords3 c = hostileCoords(rng, s, *image.descriptor());
             // A load outside the image faults here; in-contract lanes still
             // give the model's values.

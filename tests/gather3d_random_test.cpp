@@ -15,8 +15,8 @@ namespace {
 
 using unorm8_rgx::host::Floats16;
 
-constexpr int kImagesPerSampler = 40;
-constexpr int kCallsPerImage = 60;
+constexpr int kImagesPerSampler = 150;
+constexpr int kCallsPerImage = 100;
 
 class Gather3dRandom : public PerBuild {};
 

@@ -83,55 +83,63 @@ inline Read4Result readNearest(const ImageDescriptor* image, __m128 x, __m128 y,
 // ---------------------------------------------------------------------------
 // Trilinear
 
+// What every corner of the four footprints is formed from: one address term
+// per tap, and under clamp to border each tap with its sign bit set where it
+// lies outside the image.
+struct Footprint {
+  OffsetPairs column[2], row[2], slice[2];
+  __m128i outX[2], outY[2], outZ[2];
+  const void* data;
+  __m128 scale;
+  __m128i byteMask;
+};
+
+// Corner (cx, cy, cz) of the four pixels, decoded: x tap cx, y tap cy, z tap
+// cz. Under clamp to border a corner with an outside tap is word 0, the
+// border colour, and is never loaded. Inlined so that the taps are chosen at
+// compile time.
+template <AddressMode Mode, Layout L>
+[[gnu::always_inline]] inline FourValues corner(const Footprint& f, int cx, int cy, int cz) {
+  const OffsetPairs offsets = addOffsets(f.column[cx], addOffsets(f.row[cy], f.slice[cz]));
+  __m128i words;
+  if constexpr (Mode == AddressMode::Clamp) {
+    const __m128i outside = signLanes(_mm_or_si128(_mm_or_si128(f.outX[cx], f.outY[cy]), f.outZ[cz]));
+    words = _mm_or_si128(gatherTexelsMasked(f.data, offsets, signMask(outside)), _mm_andnot_si128(outside, alphaBytes()));
+  } else {
+    words = _mm_or_si128(gatherTexels(f.data, offsets), alphaBytes());
+  }
+  return decodeWords<L>(words, f.scale, f.byteMask);
+}
+
 template <AddressMode Mode, bool Normalized, Layout L>
 inline Read4Result readTrilinear(const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {
   const __m128 sizes = sizesOf(image);
   const __m128i maxIndex = maxIndicesOf(image);
-  const LinearTaps tx = linearTaps<Mode, Normalized>(x, broadcastLane<0>(sizes), broadcastLane<0>(maxIndex));
-  const LinearTaps ty = linearTaps<Mode, Normalized>(y, broadcastLane<1>(sizes), broadcastLane<1>(maxIndex));
-  const LinearTaps tz = linearTaps<Mode, Normalized>(z, broadcastLane<2>(sizes), broadcastLane<2>(maxIndex));
+  const __m128i maxX = broadcastLane<0>(maxIndex), maxY = broadcastLane<1>(maxIndex), maxZ = broadcastLane<2>(maxIndex);
+  const LinearTaps tx = linearTaps<Mode, Normalized>(x, broadcastLane<0>(sizes), maxX);
+  const LinearTaps ty = linearTaps<Mode, Normalized>(y, broadcastLane<1>(sizes), maxY);
+  const LinearTaps tz = linearTaps<Mode, Normalized>(z, broadcastLane<2>(sizes), maxZ);
 
-  // One address term per tap; a corner's offset is the sum of its three.
-  const OffsetPairs column[2] = {columnTerms(tx.i0), columnTerms(tx.i1)};
-  const OffsetPairs row[2] = {pitchTerms(ty.i0, image->rowPitch), pitchTerms(ty.i1, image->rowPitch)};
-  const OffsetPairs slice[2] = {pitchTerms(tz.i0, image->slicePitch), pitchTerms(tz.i1, image->slicePitch)};
-
-  // Clamp to border: each tap tested once, its sign bit set where it lies
-  // outside; a corner is outside where any of its three taps is.
-  __m128i outX[2] = {}, outY[2] = {}, outZ[2] = {};
+  Footprint f;
+  f.column[0] = columnTerms(tx.i0), f.column[1] = columnTerms(tx.i1);
+  f.row[0] = pitchTerms(ty.i0, image->rowPitch), f.row[1] = pitchTerms(ty.i1, image->rowPitch);
+  f.slice[0] = pitchTerms(tz.i0, image->slicePitch), f.slice[1] = pitchTerms(tz.i1, image->slicePitch);
   if constexpr (Mode == AddressMode::Clamp) {
-    outX[0] = markOutside(tx.i0, broadcastLane<0>(maxIndex));
-    outX[1] = markOutside(tx.i1, broadcastLane<0>(maxIndex));
-    outY[0] = markOutside(ty.i0, broadcastLane<1>(maxIndex));
-    outY[1] = markOutside(ty.i1, broadcastLane<1>(maxIndex));
-    outZ[0] = markOutside(tz.i0, broadcastLane<2>(maxIndex));
-    outZ[1] = markOutside(tz.i1, broadcastLane<2>(maxIndex));
+    // Each tap tested once; a corner is outside where any of its taps is.
+    f.outX[0] = markOutside(tx.i0, maxX), f.outX[1] = markOutside(tx.i1, maxX);
+    f.outY[0] = markOutside(ty.i0, maxY), f.outY[1] = markOutside(ty.i1, maxY);
+    f.outZ[0] = markOutside(tz.i0, maxZ), f.outZ[1] = markOutside(tz.i1, maxZ);
   }
+  f.data = image->data;
+  f.scale = decodeScale(image);
+  f.byteMask = poolInt(image->readPool, unorm8_rgx::ReadConstantPool_byteMask);
 
-  const void* data = image->data;
-  const __m128 scale = decodeScale(image);
-  const __m128i byteMask = poolInt(image->readPool, unorm8_rgx::ReadConstantPool_byteMask);
-
-  // Corner (cx, cy, cz) of the four pixels: x tap cx, y tap cy, z tap cz.
-  const auto corner = [&](int cx, int cy, int cz) {
-    const OffsetPairs offsets = addOffsets(column[cx], addOffsets(row[cy], slice[cz]));
-    __m128i words;
-    if constexpr (Mode == AddressMode::Clamp) {
-      // An outside corner is word 0, the border colour, and is never loaded.
-      const __m128i outside = signLanes(_mm_or_si128(_mm_or_si128(outX[cx], outY[cy]), outZ[cz]));
-      words = _mm_or_si128(gatherTexelsMasked(data, offsets, signMask(outside)),
-                           _mm_andnot_si128(outside, alphaBytes()));
-    } else {
-      words = _mm_or_si128(gatherTexels(data, offsets), alphaBytes());
-    }
-    return decodeWords<L>(words, scale, byteMask);
-  };
-
+  // Along x (tap 0 the first operand), then y, then z, every channel alike.
   const FourValues wx = perPixel<L>(tx.w), wy = perPixel<L>(ty.w), wz = perPixel<L>(tz.w);
-  const FourValues x00 = lerp(corner(0, 0, 0), corner(1, 0, 0), wx);
-  const FourValues x10 = lerp(corner(0, 1, 0), corner(1, 1, 0), wx);
-  const FourValues x01 = lerp(corner(0, 0, 1), corner(1, 0, 1), wx);
-  const FourValues x11 = lerp(corner(0, 1, 1), corner(1, 1, 1), wx);
+  const FourValues x00 = lerp(corner<Mode, L>(f, 0, 0, 0), corner<Mode, L>(f, 1, 0, 0), wx);
+  const FourValues x10 = lerp(corner<Mode, L>(f, 0, 1, 0), corner<Mode, L>(f, 1, 1, 0), wx);
+  const FourValues x01 = lerp(corner<Mode, L>(f, 0, 0, 1), corner<Mode, L>(f, 1, 0, 1), wx);
+  const FourValues x11 = lerp(corner<Mode, L>(f, 0, 1, 1), corner<Mode, L>(f, 1, 1, 1), wx);
   const FourValues y0 = lerp(x00, x10, wy);
   const FourValues y1 = lerp(x01, x11, wy);
   return toRead4Result(lerp(y0, y1, wz));
