@@ -529,7 +529,8 @@ TEST(Gather3dModel, GivesWhatTheRulesStateOnEveryCase) {
     for (model::Layout layout : kLayouts) {
       const model::Read4_3d r = modelRead4_3d(p.image->descriptor(), c.sampler, layout, p.coords);
       for (std::size_t k = 0; k < c.pixels.size(); ++k) {
-        SCOPED_TRACE(::testing::Message() << c.rule << ", pixel " << k << ", " << describeCall(c.sampler, layout, p.coords));
+        SCOPED_TRACE(::testing::Message() << c.rule << ", pixel " << k << ", "
+                                          << describeCall(c.sampler, layout, p.coords));
         ASSERT_TRUE(r.pixel[k].inContract);
         float rgba[4];
         pixelValues(r.v, layout, static_cast<int>(k), rgba);

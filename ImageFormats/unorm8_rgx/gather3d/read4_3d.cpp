@@ -104,7 +104,8 @@ template <AddressMode Mode, Layout L>
   __m128i words;
   if constexpr (Mode == AddressMode::Clamp) {
     const __m128i outside = signLanes(_mm_or_si128(_mm_or_si128(f.outX[cx], f.outY[cy]), f.outZ[cz]));
-    words = _mm_or_si128(gatherTexelsMasked(f.data, offsets, signMask(outside)), _mm_andnot_si128(outside, alphaBytes()));
+    words = _mm_or_si128(gatherTexelsMasked(f.data, offsets, signMask(outside)),
+                         _mm_andnot_si128(outside, alphaBytes()));
   } else {
     words = _mm_or_si128(gatherTexels(f.data, offsets), alphaBytes());
   }
