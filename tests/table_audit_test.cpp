@@ -48,9 +48,6 @@ const PendingFamily kPendingFamilies[] = {
     {false, "__read4_2d_ff"},
     {true, "__read8_2d_ff"},
     {false, "__read8_2d_ff"},
-    // Four-pixel reads of 3D images.
-    {true, "__read4_3d_ff"},
-    {false, "__read4_3d_ff"},
     // Span reads.
     {true, "__read_array_2d_ff"},
     {false, "__read_array_2d_ff"},
