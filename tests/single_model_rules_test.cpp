@@ -11,83 +11,22 @@
 #include "model/coords.hpp"
 #include "model/single_reads.hpp"
 #include "support/bits.hpp"
+#include "support/single_read_cases.hpp"
 
 namespace rgx::test {
 namespace {
 
 using model::AddressMode;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr int kOutside = -1000;  // expected verdict "outside" (clamp to border)
-
-struct NearestCase {
-  AddressMode mode;
-  bool normalized;
-  float s;
-  int expected;  // index, or kOutside
-};
-
-// Extent 5.
-const NearestCase kNearestCases[] = {
-    {AddressMode::ClampEdge, true, 1.0f, 4},
-    {AddressMode::ClampEdge, true, kNaN, 4},
-    {AddressMode::ClampEdge, true, kInf, 4},
-    {AddressMode::ClampEdge, true, -kInf, 0},
-    {AddressMode::ClampEdge, true, -0.3f, 0},
-    {AddressMode::ClampEdge, false, 5.0f, 4},
-    {AddressMode::ClampEdge, false, 4.999f, 4},
-    {AddressMode::ClampEdge, false, kNaN, 4},
-    {AddressMode::ClampEdge, false, -0.5f, 0},
-    {AddressMode::Clamp, true, 1.0f, kOutside},
-    {AddressMode::Clamp, true, 0.99999994f, 4},
-    {AddressMode::Clamp, true, -0.0f, 0},
-    {AddressMode::Clamp, true, -0.1f, kOutside},
-    {AddressMode::Clamp, true, -std::numeric_limits<float>::denorm_min(), kOutside},
-    {AddressMode::Clamp, true, kNaN, kOutside},
-    {AddressMode::Clamp, true, kInf, kOutside},
-    {AddressMode::Clamp, true, -kInf, kOutside},
-    {AddressMode::Clamp, false, -0.5f, kOutside},
-    {AddressMode::Clamp, false, 5.0f, kOutside},
-    {AddressMode::Clamp, false, 4.9999995f, 4},
-    {AddressMode::Clamp, false, 2147483648.0f, kOutside},
-    {AddressMode::Clamp, false, -3.0e9f, kOutside},
-    {AddressMode::None, false, -0.5f, 0},
-    {AddressMode::None, false, -0.99999994f, 0},
-    {AddressMode::None, false, 7.0f, 4},
-    {AddressMode::None, false, 4.5f, 4},
-    {AddressMode::None, false, kInf, 4},
-    {AddressMode::None, false, kNaN, 4},
-    {AddressMode::None, true, -0.1f, 0},
-    {AddressMode::None, true, 1.5f, 4},
-    {AddressMode::None, true, kNaN, 4},
-    {AddressMode::Repeat, true, 1.0f, 0},
-    {AddressMode::Repeat, true, -1.0f, 0},
-    {AddressMode::Repeat, true, 3.0e9f, 0},
-    {AddressMode::Repeat, true, -0.25f, 3},
-    {AddressMode::Repeat, true, 2.5f, 2},
-    {AddressMode::Repeat, true, 0.99999994f, 4},
-    {AddressMode::Repeat, true, -std::ldexp(1.0f, -30), 0},
-    {AddressMode::Repeat, true, 16777216.0f, 0},
-    {AddressMode::MirroredRepeat, true, 1.0f, 4},
-    {AddressMode::MirroredRepeat, true, 3.0f, 4},
-    {AddressMode::MirroredRepeat, true, -1.0f, 4},
-    {AddressMode::MirroredRepeat, true, 2.0f, 0},
-    {AddressMode::MirroredRepeat, true, -2.0f, 0},
-    {AddressMode::MirroredRepeat, true, 1.0e9f, 0},
-    {AddressMode::MirroredRepeat, true, 0.5f, 2},
-    {AddressMode::MirroredRepeat, true, -0.5f, 2},
-    {AddressMode::MirroredRepeat, true, 1.5f, 2},
-    {AddressMode::MirroredRepeat, true, 2.5f, 2},
-    {AddressMode::MirroredRepeat, true, 16777218.0f, 0},
-};
+using cases::kInf;
+using cases::kNaN;
 
 TEST(ModelRules, NearestIndexOfTheWrittenCases) {
-  for (const NearestCase& c : kNearestCases) {
+  for (const cases::NearestCase& c : cases::kNearestCases) {
     const model::NearestAxis n = model::nearestIndex(c.mode, c.normalized, c.s, 5.0f);
     SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " normalized " << c.normalized
                                     << " s " << describeFloat(c.s));
-    if (c.expected == kOutside) {
+    if (c.expected == cases::kOutside) {
       EXPECT_TRUE(n.outside);
     } else {
       EXPECT_FALSE(n.outside);
@@ -96,24 +35,9 @@ TEST(ModelRules, NearestIndexOfTheWrittenCases) {
   }
 }
 
-struct LayerCase {
-  float s;
-  float layers;
-  int expected;
-};
-const LayerCase kLayerCases[] = {
-    {2.5f, 5, 2},  {3.5f, 5, 4},   {4.5f, 5, 4},          {5.5f, 5, 4},          {-0.5f, 5, 0},
-    {-0.7f, 5, 0}, {kNaN, 5, 4},   {kInf, 5, 4},          {-kInf, 5, 0},         {1.0e30f, 5, 4},
-    {2147483648.0f, 5, 4},         {0.75f, 5, 1},         {7.2f, 5, 4},          {123.0f, 1, 0},
-    {kNaN, 1, 0},  {-3.0f, 5, 0},  {99.0f, 5, 4},         {0.6f, 4, 1},          {3.0f, 4, 3},
-    {1.5f, 3, 2},  {2.5f, 3, 2},   {1.4999999f, 3, 1},    {0.5f, 3, 0},          {-0.7f, 3, 0},
-    {7.0f, 3, 2},  {1.0f, 3, 1},   {0.7f, 3, 1},          {-0.0f, 3, 0},         {8388607.5f, 16777216.0f, 8388608},
-    {8388609.0f, 16777216.0f, 8388609},
-};
-
 TEST(ModelRules, LayerOfTheWrittenCases) {
-  for (const LayerCase& c : kLayerCases) {
-    EXPECT_EQ(model::layerIndex(c.s, c.layers), c.expected) << describeFloat(c.s) << " of " << c.layers;
+  for (const cases::LayerCase& c : cases::kLayerCases) {
+    EXPECT_EQ(model::layerIndex(c.s, static_cast<float>(c.layers)), c.expected) << describeFloat(c.s) << " of " << c.layers;
   }
 }
 
