@@ -31,18 +31,6 @@ struct PendingFamily {
   const char* family;
 };
 const PendingFamily kPendingFamilies[] = {
-    // Float-coordinate single-pixel reads.
-    {true, "__read_1d_ff"},
-    {true, "__read_2d_ff"},
-    {true, "__read_3d_ff"},
-    {true, "__read_1d_arr_ff"},
-    {true, "__read_2d_arr_ff"},
-    {true, "__read_2d_if"},
-    {true, "__read_3d_if"},
-    {true, "__read_2d_arr_if"},
-    {true, "__read_2d_uf"},
-    {true, "__read_3d_uf"},
-    {true, "__read_2d_arr_uf"},
     // Four- and eight-pixel reads of 2D images.
     {true, "__read4_2d_ff"},
     {false, "__read4_2d_ff"},
