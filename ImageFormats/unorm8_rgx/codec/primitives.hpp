@@ -234,6 +234,48 @@ inline __m128i packTexels(uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3) {
   return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
 }
 
+// The terms of the gather address rule, as two pairs of 64-bit lanes (pixels
+// 0, 1 and 2, 3): 2 * column sign-extended, and a row or slice index taken as
+// unsigned 32-bit times the low 32 bits of its pitch. An address is data plus
+// the wrapping 64-bit sum of its terms, in any order.
+inline OffsetPairs columnTerms(__m128i x) {
+  const __m128i xSign = signLanes(x);
+  const __m128i x01 = _mm_unpacklo_epi32(x, xSign);
+  const __m128i x23 = _mm_unpackhi_epi32(x, xSign);
+  return {_mm_add_epi64(x01, x01), _mm_add_epi64(x23, x23)};
+}
+inline OffsetPairs pitchTerms(__m128i index, uint64_t pitch) {
+  const __m128i p = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(pitch)));
+  return {_mm_mul_epu32(_mm_unpacklo_epi32(index, zeroI()), p), _mm_mul_epu32(_mm_unpackhi_epi32(index, zeroI()), p)};
+}
+inline OffsetPairs addOffsets(const OffsetPairs& a, const OffsetPairs& b) {
+  return {_mm_add_epi64(a.pixels01, b.pixels01), _mm_add_epi64(a.pixels23, b.pixels23)};
+}
+template <int Pixel>
+inline int64_t offsetOfPixel(const OffsetPairs& o) {
+  if constexpr (Pixel < 2) {
+    return lane64<Pixel>(o.pixels01);
+  } else {
+    return lane64<Pixel - 2>(o.pixels23);
+  }
+}
+
+// One 16-bit load per pixel at data + its offset, in pixel order (lane k =
+// pixel k), no test.
+inline __m128i gatherTexels(const void* data, const OffsetPairs& o) {
+  return packTexels(loadTexel(texelAt(data, offsetOfPixel<0>(o))), loadTexel(texelAt(data, offsetOfPixel<1>(o))),
+                    loadTexel(texelAt(data, offsetOfPixel<2>(o))), loadTexel(texelAt(data, offsetOfPixel<3>(o))));
+}
+// The same, but pixel k is neither addressed nor loaded, and gives 0, when
+// bit k of skip is set.
+inline __m128i gatherTexelsMasked(const void* data, const OffsetPairs& o, int skip) {
+  const uint32_t t0 = (skip & 1) != 0 ? 0u : loadTexel(texelAt(data, offsetOfPixel<0>(o)));
+  const uint32_t t1 = (skip & 2) != 0 ? 0u : loadTexel(texelAt(data, offsetOfPixel<1>(o)));
+  const uint32_t t2 = (skip & 4) != 0 ? 0u : loadTexel(texelAt(data, offsetOfPixel<2>(o)));
+  const uint32_t t3 = (skip & 8) != 0 ? 0u : loadTexel(texelAt(data, offsetOfPixel<3>(o)));
+  return packTexels(t0, t1, t2, t3);
+}
+
 // ---------------------------------------------------------------------------
 // Byte widening: each needed byte to the low byte of a 32-bit lane, zero above.
 
@@ -384,6 +426,49 @@ inline __m256 lerp(__m256 a, __m256 b, __m256 t) {
 }
 #endif
 
+// The sixteen floats of a four-pixel result as its four values (R, G, B, A
+// planes, or pixels 0-3), held as the build returns them: four __m128, or in
+// AVX10 two pairs (values 0 and 1, values 2 and 3), so that AVX10 blends eight
+// floats per operation. Lane by lane every operation is the four-float one.
+struct FourValues {
+#if defined(RGX_BUILD_AVX10)
+  __m256 pair01, pair23;
+#else
+  __m128 v0, v1, v2, v3;
+#endif
+};
+
+inline FourValues fourValues(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
+#if defined(RGX_BUILD_AVX10)
+  return {pairOf(v0, v1), pairOf(v2, v3)};
+#else
+  return {v0, v1, v2, v3};
+#endif
+}
+
+// Four vectors of widened bytes, each byte converted exactly and multiplied
+// by scale (one rounding).
+inline FourValues decodeFourValues(__m128i b0, __m128i b1, __m128i b2, __m128i b3, __m128 scale) {
+#if defined(RGX_BUILD_AVX10)
+  const __m256 s = bothHalves(scale);
+  const __m256i b01 = _mm256_insertf128_si256(_mm256_castsi128_si256(b0), b1, 1);
+  const __m256i b23 = _mm256_insertf128_si256(_mm256_castsi128_si256(b2), b3, 1);
+  return {_mm256_mul_ps(_mm256_cvtepi32_ps(b01), s), _mm256_mul_ps(_mm256_cvtepi32_ps(b23), s)};
+#else
+  return {_mm_mul_ps(toFloat(b0), scale), _mm_mul_ps(toFloat(b1), scale), _mm_mul_ps(toFloat(b2), scale),
+          _mm_mul_ps(toFloat(b3), scale)};
+#endif
+}
+
+// lerp value by value: a + (b - a) * t, subtract, multiply, add.
+inline FourValues lerp(const FourValues& a, const FourValues& b, const FourValues& t) {
+#if defined(RGX_BUILD_AVX10)
+  return {lerp(a.pair01, b.pair01, t.pair01), lerp(a.pair23, b.pair23, t.pair23)};
+#else
+  return {lerp(a.v0, b.v0, t.v0), lerp(a.v1, b.v1, t.v1), lerp(a.v2, b.v2, t.v2), lerp(a.v3, b.v3, t.v3)};
+#endif
+}
+
 // Four result values (R, G, B, A planes or four pixels) in the build's result
 // convention: four __m128, or two pairs in AVX10.
 inline Read4Result makeRead4Result(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
@@ -391,6 +476,14 @@ inline Read4Result makeRead4Result(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
   return {{pairOf(v0, v1), pairOf(v2, v3)}};
 #else
   return {{v0, v1, v2, v3}};
+#endif
+}
+
+inline Read4Result toRead4Result(const FourValues& v) {
+#if defined(RGX_BUILD_AVX10)
+  return {{v.pair01, v.pair23}};
+#else
+  return {{v.v0, v.v1, v.v2, v.v3}};
 #endif
 }
 

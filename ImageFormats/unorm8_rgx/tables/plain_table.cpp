@@ -6,19 +6,7 @@ namespace RGX_NS {
 
 RGX_DEFINE_TRAP_FUNCTIONS()
 
-struct PlainTable {
-  Slot slot[kPlainSlots];
-};
-
-constexpr PlainTable makePlainTable() {
-  PlainTable table{};
-  for (unsigned k = 0; k < kPlainSlots; ++k) {
-    table.slot[k] = slotAt(k, kPlainBlocks, kPlainSingles, trapSlot);
-  }
-  return table;
-}
-
-extern "C" __attribute__((visibility("default"))) constinit const PlainTable RGX_TABLE(__FunctionTable_) =
-    makePlainTable();
+extern "C" __attribute__((visibility("default"))) constinit const Table<kPlainSlots> RGX_TABLE(__FunctionTable_) =
+    makeTable<kPlainSlots>(kPlainBlocks, kPlainSingles, trapSlot);
 
 }  // namespace RGX_NS

@@ -256,6 +256,19 @@ constexpr Slot slotAt(unsigned k, const SamplerBlock (&blocks)[NBlocks], const S
   return Slot{};
 }
 
+// A whole table, slot by slot, computed at compile time.
+template <unsigned N>
+struct Table {
+  Slot slot[N];
+};
+template <unsigned N, std::size_t NBlocks, std::size_t NSingles>
+constexpr Table<N> makeTable(const SamplerBlock (&blocks)[NBlocks], const SingleSlot (&singles)[NSingles],
+                             Slot (*trapSlot)(Trap)) {
+  Table<N> table{};
+  for (unsigned k = 0; k < N; ++k) table.slot[k] = slotAt(k, blocks, singles, trapSlot);
+  return table;
+}
+
 // The trap functions, in table order: X(trap, name).
 #define RGX_TRAP_FUNCTIONS(X)                                                                              \
   X(RepeatNeedsNormalized, __illegal_sampler_mode__clamp_repeat_must_use_normalized_coords)                \

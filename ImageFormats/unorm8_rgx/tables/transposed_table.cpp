@@ -6,19 +6,8 @@ namespace RGX_NS {
 
 RGX_DEFINE_TRAP_FUNCTIONS()
 
-struct TransposedTable {
-  Slot slot[kTransposedSlots];
-};
-
-constexpr TransposedTable makeTransposedTable() {
-  TransposedTable table{};
-  for (unsigned k = 0; k < kTransposedSlots; ++k) {
-    table.slot[k] = slotAt(k, kTransposedBlocks, kTransposedSingles, trapSlot);
-  }
-  return table;
-}
-
-extern "C" __attribute__((visibility("default"))) constinit const TransposedTable
-    RGX_TABLE(__FunctionTableTransposed_) = makeTransposedTable();
+extern "C" __attribute__((visibility("default"))) constinit const Table<kTransposedSlots>
+    RGX_TABLE(__FunctionTableTransposed_) =
+        makeTable<kTransposedSlots>(kTransposedBlocks, kTransposedSingles, trapSlot);
 
 }  // namespace RGX_NS

@@ -1,0 +1,476 @@
+// Every slot of the six tables, checked by name from the library's symbol
+// table: the routine that the name grammar gives for the slot's block and
+// sampler index, or the trap function that the trap rule gives. Layouts,
+// names and the rule are written out here from the table layout rules, not
+// taken from the library's sources.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/library_fixture.hpp"
+#include "support/library_symbols.hpp"
+#include "support/routine_names.hpp"
+
+namespace rgx::test {
+namespace {
+
+using unorm8_rgx::host::buildName;
+using unorm8_rgx::host::kAllBuilds;
+
+// ---------------------------------------------------------------------------
+// Families whose routines are not built yet: their legal slots may still be
+// null. Shrink this list as families land; nothing else may be null.
+struct PendingFamily {
+  bool transposed;
+  const char* family;
+};
+const PendingFamily kPendingFamilies[] = {
+    // Four- and eight-pixel reads of 2D images.
+    {true, "__read4_2d_ff"},
+    {false, "__read4_2d_ff"},
+    {true, "__read8_2d_ff"},
+    {false, "__read8_2d_ff"},
+    // Span reads.
+    {true, "__read_array_2d_ff"},
+    {false, "__read_array_2d_ff"},
+};
+
+bool isPending(bool transposed, const std::string& family) {
+  return std::any_of(std::begin(kPendingFamilies), std::end(kPendingFamilies),
+                     [&](const PendingFamily& p) { return p.transposed == transposed && family == p.family; });
+}
+
+// ---------------------------------------------------------------------------
+// The table layouts.
+
+enum class Kind { FloatResult, IntegerResult, IntegerCoord };
+
+struct Block {
+  unsigned base;
+  Kind kind;
+  const char* family;
+  const char* linearClampFamily = nullptr;  // 1D blocks: the family at s = 17 and 25
+  bool mirroredTrapAt20 = false;            // read_imagei of 3D images and 2D arrays
+};
+struct Single {
+  unsigned slot;
+  const char* stem;
+};
+struct TableLayout {
+  const char* name;  // table symbol without the build
+  bool transposed;
+  unsigned size;
+  std::vector<Block> blocks;
+  std::vector<Single> singles;
+};
+
+const TableLayout& transposedLayout() {
+  static const TableLayout layout{
+      "__FunctionTableTransposed_",
+      true,
+      6155,
+      {
+          {0, Kind::FloatResult, "__read_2d_ff", "__read_1d_ff"},
+          {256, Kind::IntegerCoord, "__read_2d_fi"},
+          {512, Kind::FloatResult, "__read_2d_ff"},
+          {768, Kind::FloatResult, "__read4_2d_ff"},
+          {1024, Kind::IntegerCoord, "__read_3d_fi"},
+          {1280, Kind::FloatResult, "__read_3d_ff"},
+          {1536, Kind::FloatResult, "__read4_3d_ff"},
+          {1792, Kind::FloatResult, "__read_2d_arr_ff", "__read_1d_arr_ff"},
+          {2048, Kind::IntegerCoord, "__read_2d_arr_fi"},
+          {2304, Kind::FloatResult, "__read_2d_arr_ff"},
+          {2563, Kind::FloatResult, "__read_array_2d_ff"},
+          {2820, Kind::IntegerCoord, "__read_2d_ii"},
+          {3076, Kind::IntegerResult, "__read_2d_if"},
+          {3332, Kind::IntegerCoord, "__read_3d_ii"},
+          {3588, Kind::IntegerResult, "__read_3d_if", nullptr, true},
+          {3844, Kind::IntegerCoord, "__read_2d_arr_ii"},
+          {4100, Kind::IntegerResult, "__read_2d_arr_if", nullptr, true},
+          {4358, Kind::IntegerCoord, "__read_2d_ui"},
+          {4614, Kind::IntegerResult, "__read_2d_uf"},
+          {4870, Kind::IntegerCoord, "__read_3d_ui"},
+          {5126, Kind::IntegerResult, "__read_3d_uf"},
+          {5382, Kind::IntegerCoord, "__read_2d_arr_ui"},
+          {5638, Kind::IntegerResult, "__read_2d_arr_uf"},
+          {5897, Kind::FloatResult, "__read8_2d_ff"},
+      },
+      {
+          {2560, "__write_2d_fi_clamp_none_transposed"},
+          {2561, "__write4_2d_fi_clamp_none_transposed"},
+          {2562, "__write_3d_fi_clamp_none_transposed"},
+          {2819, "__write_array_2d_fi_clamp_none_transposed"},
+          {4356, "__write_2d_ii_clamp_none_transposed"},
+          {4357, "__write_3d_ii_clamp_none_transposed"},
+          {5894, "__write_2d_ui_clamp_none_transposed"},
+          {5895, "__write_3d_ui_clamp_none_transposed"},
+          {5896, "__convert_pixel_transposed"},
+          {6153, "__write8_2d_fi_clamp_none_transposed"},
+          {6154, "__write8_array_2d_fi_clamp_none_transposed"},
+      }};
+  return layout;
+}
+
+const TableLayout& plainLayout() {
+  static const TableLayout layout{"__FunctionTable_",
+                                  false,
+                                  1027,
+                                  {
+                                      {0, Kind::FloatResult, "__read4_2d_ff"},
+                                      {256, Kind::FloatResult, "__read4_3d_ff"},
+                                      {513, Kind::FloatResult, "__read_array_2d_ff"},
+                                      {770, Kind::FloatResult, "__read8_2d_ff"},
+                                  },
+                                  {
+                                      {512, "__write4_2d_fi_clamp_none"},
+                                      {769, "__write_array_2d_fi_clamp_none"},
+                                      {1026, "__write8_2d_fi_clamp_none"},
+                                  }};
+  return layout;
+}
+
+// ---------------------------------------------------------------------------
+// The trap rule: the first rule that sampler index s breaks in a block of
+// this kind, or "" for a legal slot.
+
+const std::string kTrapPrefix = "__illegal_sampler_mode__";
+
+std::string trapFor(Kind kind, unsigned s, bool mirroredTrapAt20) {
+  const unsigned a = s & 7u, n = (s >> 3) & 1u, f = (s >> 4) & 3u, m = (s >> 6) & 3u;
+  if (m == 1) return kTrapPrefix + "linear_mip_filtering_is_not_a_feature_of_OpenCL_1_0";
+  if (m == 2) return kTrapPrefix + "anisotropic_mip_filtering_is_not_a_feature_of_OpenCL_1_0";
+  if (m == 3) return kTrapPrefix + "unknown_mip_mode";
+  if (f == 2) return kTrapPrefix + "anisotropic_filtering_is_not_a_feature_of_OpenCL_1_0";
+  if (f == 3) return kTrapPrefix + "unknown_filter_mode";
+  if (a >= 5) return kTrapPrefix + "unknown_address_mode";
+  if (kind == Kind::IntegerCoord) {
+    if (a == 3) return kTrapPrefix + "integer_coords_may_not_use_clamp_repeat";
+    if (a == 4) return kTrapPrefix + "integer_coords_may_not_use_clamp_mirrored_repeat";
+    if (n == 1) return kTrapPrefix + "integer_coords_may_not_use_normalized_coords";
+    if (f == 1) return kTrapPrefix + "integer_coords_must_use_nearest_filter_mode";
+    return "";
+  }
+  if (kind == Kind::IntegerResult && f == 1) {
+    if (mirroredTrapAt20 && s == 20) return kTrapPrefix + "clamp_mirrored_repeat_must_use_normalized_coords";
+    return kTrapPrefix + "read_imagei_and_read_imageu_must_use_nearest_filter_mode";
+  }
+  if (n == 0 && a == 3) return kTrapPrefix + "clamp_repeat_must_use_normalized_coords";
+  if (n == 0 && a == 4) return kTrapPrefix + "clamp_mirrored_repeat_must_use_normalized_coords";
+  return "";
+}
+
+// The thirteen traps in table order, with the number of slots each fills in
+// one transposed and one plain table.
+struct TrapCount {
+  const char* reason;
+  unsigned transposed, plain;
+};
+const TrapCount kTrapCounts[] = {
+    {"clamp_repeat_must_use_normalized_coords", 24, 8},
+    {"clamp_mirrored_repeat_must_use_normalized_coords", 26, 8},
+    {"unknown_address_mode", 288, 48},
+    {"anisotropic_filtering_is_not_a_feature_of_OpenCL_1_0", 384, 64},
+    {"unknown_filter_mode", 384, 64},
+    {"linear_mip_filtering_is_not_a_feature_of_OpenCL_1_0", 1536, 256},
+    {"anisotropic_mip_filtering_is_not_a_feature_of_OpenCL_1_0", 1536, 256},
+    {"unknown_mip_mode", 1536, 256},
+    {"integer_coords_may_not_use_clamp_repeat", 36, 0},
+    {"integer_coords_may_not_use_clamp_mirrored_repeat", 36, 0},
+    {"integer_coords_may_not_use_normalized_coords", 54, 0},
+    {"integer_coords_must_use_nearest_filter_mode", 27, 0},
+    {"read_imagei_and_read_imageu_must_use_nearest_filter_mode", 58, 0},
+};
+
+// ---------------------------------------------------------------------------
+// What a slot should hold.
+
+struct Expected {
+  std::string stem;    // routine without the build suffix, or the trap's name
+  bool trap = false;
+  std::string family;  // the routine's family (pending check)
+  bool single = false;
+};
+
+std::vector<Expected> expectedSlots(const TableLayout& layout) {
+  std::vector<Expected> slots(layout.size);
+  std::vector<int> covered(layout.size, 0);
+  for (const Block& block : layout.blocks) {
+    for (unsigned s = 0; s < 256; ++s) {
+      Expected& e = slots.at(block.base + s);
+      ++covered.at(block.base + s);
+      const std::string trap = trapFor(block.kind, s, block.mirroredTrapAt20);
+      if (!trap.empty()) {
+        e.stem = trap;
+        e.trap = true;
+      } else if (block.kind == Kind::IntegerCoord) {
+        e.family = block.family;
+        e.stem = intCoordStem(e.family, s);
+      } else {
+        e.family = (block.linearClampFamily != nullptr && (s == 17 || s == 25)) ? block.linearClampFamily : block.family;
+        e.stem = sampledStem(e.family, s, layout.transposed);
+      }
+    }
+  }
+  for (const Single& single : layout.singles) {
+    Expected& e = slots.at(single.slot);
+    ++covered.at(single.slot);
+    e.stem = single.stem;
+    e.family = single.stem;
+    e.single = true;
+  }
+  for (unsigned k = 0; k < layout.size; ++k) {
+    if (covered[k] != 1) ADD_FAILURE() << "the test's layout covers slot " << k << " " << covered[k] << " times";
+  }
+  return slots;
+}
+
+const void* const* tableOf(const TableLayout& layout, Build build) {
+  const Tables t = tablesOf(build);
+  return layout.transposed ? t.transposed : t.plain;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < names.size(); ++i) out << (i ? ", " : "") << names[i];
+  return names.empty() ? "<no function symbol>" : out.str();
+}
+
+// The name the symbol table gives a slot's routine, "" for a null slot, or a
+// description when the address is not exactly one function.
+std::string nameInSlot(const void* routine) {
+  if (routine == nullptr) return "";
+  const std::vector<std::string> names = functionNamesAt(routine);
+  return names.size() == 1 ? names[0] : "{" + joined(names) + "}";
+}
+
+// ---------------------------------------------------------------------------
+// The test's own layout and rule agree with the layout totals and the trap
+// table, before they judge the library.
+
+TEST(TableLayout, BlocksAndSinglesCoverEverySlotOnceWithTheStatedTotals) {
+  struct Totals {
+    const TableLayout& layout;
+    unsigned routines, traps, singles;
+  };
+  for (const Totals& t : {Totals{transposedLayout(), 219, 5925, 11}, Totals{plainLayout(), 64, 960, 3}}) {
+    SCOPED_TRACE(t.layout.name);
+    unsigned routines = 0, traps = 0, singles = 0;
+    for (const Expected& e : expectedSlots(t.layout)) (e.trap ? traps : e.single ? singles : routines) += 1;
+    EXPECT_EQ(routines, t.routines);
+    EXPECT_EQ(traps, t.traps);
+    EXPECT_EQ(singles, t.singles);
+  }
+}
+
+TEST(TableLayout, TrapRuleFillsEachTrapInTheStatedNumberOfSlots) {
+  for (const TableLayout* layout : {&transposedLayout(), &plainLayout()}) {
+    std::map<std::string, unsigned> counts;
+    for (const Expected& e : expectedSlots(*layout)) {
+      if (e.trap) ++counts[e.stem];
+    }
+    EXPECT_EQ(counts.size(), layout->transposed ? 13u : 8u);
+    for (const TrapCount& t : kTrapCounts) {
+      EXPECT_EQ(counts[kTrapPrefix + t.reason], layout->transposed ? t.transposed : t.plain)
+          << layout->name << " " << t.reason;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The library's tables.
+
+class TableAudit : public ::testing::TestWithParam<Build> {};
+
+// Every slot holds exactly the function of its expected name (one name at
+// that address), or is null while its family is pending.
+TEST_P(TableAudit, EverySlotHoldsItsRoutineOrTrap) {
+  for (const TableLayout* layout : {&transposedLayout(), &plainLayout()}) {
+    const void* const* table = tableOf(*layout, GetParam());
+    const std::vector<Expected> slots = expectedSlots(*layout);
+    std::map<std::string, unsigned> pending;
+    unsigned failures = 0;
+    for (unsigned k = 0; k < layout->size; ++k) {
+      const Expected& e = slots[k];
+      const std::string expected = e.trap ? e.stem : withBuild(e.stem, GetParam());
+      if (table[k] == nullptr) {
+        if (!e.trap && isPending(layout->transposed, e.family)) {
+          ++pending[e.family];
+          continue;
+        }
+        ADD_FAILURE() << layout->name << buildName(GetParam()) << " slot " << k << " is null, expected "
+                      << expected;
+      } else {
+        const std::string actual = nameInSlot(table[k]);
+        if (actual == expected) continue;
+        ADD_FAILURE() << layout->name << buildName(GetParam()) << " slot " << k << " holds " << actual
+                      << ", expected " << expected;
+      }
+      if (++failures == 20) FAIL() << "stopping after 20 wrong slots";
+    }
+    for (const auto& [family, count] : pending) {
+      std::cout << "[ pending  ] " << layout->name << buildName(GetParam()) << ": " << family << " (" << count
+                << " slots)\n";
+    }
+  }
+}
+
+// Every pending family has slots in its table; one whose slots are all
+// filled is reported, to be taken off the list.
+TEST_P(TableAudit, PendingListNamesFamiliesOfItsTable) {
+  for (const PendingFamily& p : kPendingFamilies) {
+    const TableLayout& layout = p.transposed ? transposedLayout() : plainLayout();
+    const void* const* table = tableOf(layout, GetParam());
+    const std::vector<Expected> slots = expectedSlots(layout);
+    unsigned nulls = 0, slotsOfFamily = 0;
+    for (unsigned k = 0; k < layout.size; ++k) {
+      if (slots[k].trap || slots[k].family != p.family) continue;
+      ++slotsOfFamily;
+      if (table[k] == nullptr) ++nulls;
+    }
+    EXPECT_GT(slotsOfFamily, 0u) << p.family << " is not a family of " << layout.name;
+    if (nulls == 0) {
+      std::cout << "[ landed   ] " << layout.name << buildName(GetParam()) << ": " << p.family
+                << " is complete; remove it from kPendingFamilies\n";
+    }
+  }
+}
+
+// The slots the layout rules single out, by their full names.
+TEST_P(TableAudit, NamedEdgeCaseSlots) {
+  struct Case {
+    unsigned slot;
+    const char* stem;    // routine without suffix, or a trap name
+    const char* family;  // nullptr for a trap
+  };
+  const Case kCases[] = {
+      {538, "__read_2d_ff_normalized_linear_clamp_edge_transposed", "__read_2d_ff"},
+      {1, "__read_2d_ff_unnormalized_nearest_clamp_transposed", "__read_2d_ff"},
+      {17, "__read_1d_ff_unnormalized_linear_clamp_transposed", "__read_1d_ff"},
+      {1817, "__read_1d_arr_ff_normalized_linear_clamp_transposed", "__read_1d_arr_ff"},
+      {3608, "__illegal_sampler_mode__clamp_mirrored_repeat_must_use_normalized_coords", nullptr},
+      {4120, "__illegal_sampler_mode__clamp_mirrored_repeat_must_use_normalized_coords", nullptr},
+      {3607, "__illegal_sampler_mode__read_imagei_and_read_imageu_must_use_nearest_filter_mode", nullptr},
+      {3096, "__illegal_sampler_mode__read_imagei_and_read_imageu_must_use_nearest_filter_mode", nullptr},
+      {3087, "__read_2d_if_normalized_nearest_clamp_repeat_transposed", "__read_2d_if"},
+      {3079, "__illegal_sampler_mode__clamp_repeat_must_use_normalized_coords", nullptr},
+      {259, "__illegal_sampler_mode__integer_coords_may_not_use_clamp_repeat", nullptr},
+      {267, "__illegal_sampler_mode__integer_coords_may_not_use_clamp_repeat", nullptr},
+      {264, "__illegal_sampler_mode__integer_coords_may_not_use_normalized_coords", nullptr},
+      {272, "__illegal_sampler_mode__integer_coords_must_use_nearest_filter_mode", nullptr},
+      {515, "__illegal_sampler_mode__clamp_repeat_must_use_normalized_coords", nullptr},
+      {531, "__illegal_sampler_mode__clamp_repeat_must_use_normalized_coords", nullptr},
+      {532, "__illegal_sampler_mode__clamp_mirrored_repeat_must_use_normalized_coords", nullptr},
+      {549, "__illegal_sampler_mode__anisotropic_filtering_is_not_a_feature_of_OpenCL_1_0", nullptr},
+      {565, "__illegal_sampler_mode__unknown_filter_mode", nullptr},
+      {581, "__illegal_sampler_mode__linear_mip_filtering_is_not_a_feature_of_OpenCL_1_0", nullptr},
+      {256, "__read_2d_fi_clamp_none_transposed", "__read_2d_fi"},
+      {2822, "__read_2d_ii_clamp_edge_transposed", "__read_2d_ii"},
+      {4871, "__read_3d_ui_clamp_transposed", "__read_3d_ui"},
+      {5896, "__convert_pixel_transposed", "__convert_pixel_transposed"},
+      {6154, "__write8_array_2d_fi_clamp_none_transposed", "__write8_array_2d_fi_clamp_none_transposed"},
+  };
+  const void* const* table = tablesOf(GetParam()).transposed;
+  const std::vector<Expected> slots = expectedSlots(transposedLayout());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("slot " + std::to_string(c.slot));
+    const std::string expected = c.family == nullptr ? std::string(c.stem) : withBuild(c.stem, GetParam());
+    // The rule-derived expectation says the same.
+    EXPECT_EQ(slots[c.slot].stem, c.stem);
+    if (table[c.slot] == nullptr && c.family != nullptr && isPending(true, c.family)) continue;
+    EXPECT_EQ(nameInSlot(table[c.slot]), expected);
+  }
+}
+
+// The plain table holds the interleaved routines: its single slots.
+TEST_P(TableAudit, PlainSingleSlotsHoldInterleavedStores) {
+  const void* const* table = tablesOf(GetParam()).plain;
+  EXPECT_EQ(nameInSlot(table[512]), withBuild("__write4_2d_fi_clamp_none", GetParam()));
+  EXPECT_EQ(nameInSlot(table[769]), withBuild("__write_array_2d_fi_clamp_none", GetParam()));
+  EXPECT_EQ(nameInSlot(table[1026]), withBuild("__write8_2d_fi_clamp_none", GetParam()));
+  // s = 3 of the four-pixel block: repeat with unnormalized coordinates.
+  EXPECT_EQ(nameInSlot(table[3]), kTrapPrefix + "clamp_repeat_must_use_normalized_coords");
+}
+
+// Each table's trap slots, counted by the trap function's name.
+TEST_P(TableAudit, TrapSlotCountsMatchTheTrapTable) {
+  for (const TableLayout* layout : {&transposedLayout(), &plainLayout()}) {
+    const void* const* table = tableOf(*layout, GetParam());
+    std::map<std::string, unsigned> counts;
+    for (unsigned k = 0; k < layout->size; ++k) {
+      const std::string name = nameInSlot(table[k]);
+      if (name.rfind(kTrapPrefix, 0) == 0) ++counts[name];
+    }
+    for (const TrapCount& t : kTrapCounts) {
+      EXPECT_EQ(counts[kTrapPrefix + t.reason], layout->transposed ? t.transposed : t.plain)
+          << layout->name << buildName(GetParam()) << " " << t.reason;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, TableAudit, ::testing::ValuesIn(kAllBuilds), buildParamName);
+
+// The three builds' tables of one kind agree slot for slot, suffix removed.
+TEST(TableAuditAcrossBuilds, BuildsAgreeSlotForSlot) {
+  for (const TableLayout* layout : {&transposedLayout(), &plainLayout()}) {
+    std::vector<std::string> reference;
+    for (const auto build : kAllBuilds) {
+      const void* const* table = tableOf(*layout, build);
+      std::vector<std::string> names;
+      for (unsigned k = 0; k < layout->size; ++k) {
+        const std::string name = nameInSlot(table[k]);
+        names.push_back(name.empty() ? "<pending>" : withoutBuild(name));
+        if (!name.empty() && name.rfind(kTrapPrefix, 0) != 0) {
+          EXPECT_EQ(buildSuffixOf(name), buildName(build)) << layout->name << " slot " << k;
+        }
+      }
+      if (reference.empty()) {
+        reference = names;
+        continue;
+      }
+      for (unsigned k = 0; k < layout->size; ++k) {
+        EXPECT_EQ(names[k], reference[k]) << layout->name << buildName(build) << " slot " << k;
+      }
+    }
+  }
+}
+
+// Every build and layout carries its own copy of each trap it uses: one
+// address per trap within a table, no address shared between tables.
+TEST(TableAuditAcrossBuilds, TrapCopiesArePerBuildAndLayout) {
+  std::map<const void*, std::string> owner;  // trap address -> table
+  for (const TableLayout* layout : {&transposedLayout(), &plainLayout()}) {
+    for (const auto build : kAllBuilds) {
+      const std::string tableName = layout->name + std::string(buildName(build));
+      const void* const* table = tableOf(*layout, build);
+      std::map<std::string, std::set<const void*>> copies;
+      for (unsigned k = 0; k < layout->size; ++k) {
+        const std::string name = nameInSlot(table[k]);
+        if (name.rfind(kTrapPrefix, 0) == 0) copies[name].insert(table[k]);
+      }
+      EXPECT_EQ(copies.size(), layout->transposed ? 13u : 8u) << tableName;
+      for (const auto& [name, addresses] : copies) {
+        EXPECT_EQ(addresses.size(), 1u) << tableName << " uses several copies of " << name;
+        for (const void* a : addresses) {
+          const auto [it, fresh] = owner.emplace(a, tableName);
+          EXPECT_TRUE(fresh) << tableName << " shares its " << name << " with " << it->second;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(owner.size(), 3u * 13u + 3u * 8u);
+  // And the library carries no other trap copies.
+  unsigned trapSymbols = 0;
+  for (const ElfSymbol& s : librarySymbols().symtab) {
+    if (s.function && s.defined && s.name.rfind(kTrapPrefix, 0) == 0) ++trapSymbols;
+  }
+  EXPECT_EQ(trapSymbols, 3u * 13u + 3u * 8u);
+}
+
+}  // namespace
+}  // namespace rgx::test
