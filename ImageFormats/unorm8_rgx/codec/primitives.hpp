@@ -394,4 +394,183 @@ inline Read4Result makeRead4Result(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
 #endif
 }
 
+// ---------------------------------------------------------------------------
+// Lane tests
+
+inline bool allLanes(__m128i mask) { return signMask(mask) == 15; }
+inline bool anyLane(__m128i mask) { return signMask(mask) != 0; }
+
+// ---------------------------------------------------------------------------
+// Gathers: texel offsets in parts, so that the corners of a footprint share
+// their column and row parts, and the four 2-byte loads of a gather.
+
+// 2*x of four columns, x sign-extended to 64 bits, in the lanes of texelOffsets.
+inline OffsetPairs columnOffsets(__m128i x) {
+  const __m128i xSign = signLanes(x);
+  const __m128i x01 = _mm_unpacklo_epi32(x, xSign);
+  const __m128i x23 = _mm_unpackhi_epi32(x, xSign);
+  return {_mm_add_epi64(x01, x01), _mm_add_epi64(x23, x23)};
+}
+// y of four rows, taken as unsigned 32-bit, times the low 32 bits of rowPitch.
+inline OffsetPairs rowOffsets(__m128i y, uint64_t rowPitch) {
+  const __m128i pitch = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(rowPitch)));
+  return {_mm_mul_epu32(_mm_unpacklo_epi32(y, zeroI()), pitch), _mm_mul_epu32(_mm_unpackhi_epi32(y, zeroI()), pitch)};
+}
+inline OffsetPairs addOffsets(const OffsetPairs& a, const OffsetPairs& b) {
+  return {_mm_add_epi64(a.pixels01, b.pixels01), _mm_add_epi64(a.pixels23, b.pixels23)};
+}
+
+// The texel words (alpha byte set) of four texels at their offsets from data.
+inline __m128i gatherWords(const uint8_t* data, const OffsetPairs& off) {
+  const __m128i texels =
+      packTexels(loadTexel(data + lane64<0>(off.pixels01)), loadTexel(data + lane64<1>(off.pixels01)),
+                 loadTexel(data + lane64<0>(off.pixels23)), loadTexel(data + lane64<1>(off.pixels23)));
+  return _mm_or_si128(texels, splat(static_cast<int32_t>(kAlphaByte)));
+}
+
+// As gatherWords, but lane k loads nothing and keeps the word 0 when bit k of
+// `skipped` is set (a texel outside the image under clamp to border).
+inline __m128i gatherWordsMasked(const uint8_t* data, const OffsetPairs& off, int skipped) {
+  uint32_t w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+  if (!(skipped & 1)) w0 = texelWord(loadTexel(data + lane64<0>(off.pixels01)));
+  if (!(skipped & 2)) w1 = texelWord(loadTexel(data + lane64<1>(off.pixels01)));
+  if (!(skipped & 4)) w2 = texelWord(loadTexel(data + lane64<0>(off.pixels23)));
+  if (!(skipped & 8)) w3 = texelWord(loadTexel(data + lane64<1>(off.pixels23)));
+  return packTexels(w0, w1, w2, w3);
+}
+
+// ---------------------------------------------------------------------------
+// Colours of four pixels as R, G, B and A planes (lane k = pixel k), the form
+// in which the multi-pixel reads decode and blend. The AVX10 build holds them
+// as the eight-float pairs (R, G) and (B, A) and converts, scales and blends
+// both halves of a pair with one 256-bit operation; each lane gets the same
+// operations as in the 128-bit builds.
+
+#if defined(RGX_BUILD_AVX10)
+struct ColourPlanes {
+  __m256 rg, ba;
+};
+using PlaneWeight = __m256;
+inline PlaneWeight planeWeight(__m128 w) { return bothHalves(w); }
+inline ColourPlanes colourPlanes(__m128 r, __m128 g, __m128 b, __m128 a) { return {pairOf(r, g), pairOf(b, a)}; }
+inline __m256 pairToFloat(__m128i lo, __m128i hi) {
+  return _mm256_cvtepi32_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(lo), hi, 1));
+}
+inline ColourPlanes lerp(const ColourPlanes& a, const ColourPlanes& b, PlaneWeight t) {
+  return {lerp(a.rg, b.rg, t), lerp(a.ba, b.ba, t)};
+}
+#else
+struct ColourPlanes {
+  __m128 r, g, b, a;
+};
+using PlaneWeight = __m128;
+inline PlaneWeight planeWeight(__m128 w) { return w; }
+inline ColourPlanes colourPlanes(__m128 r, __m128 g, __m128 b, __m128 a) { return {r, g, b, a}; }
+inline ColourPlanes lerp(const ColourPlanes& a, const ColourPlanes& b, PlaneWeight t) {
+  return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
+#endif
+
+// Decoded gathered texel words: each widened byte converted and scaled. B is
+// the widened third byte in the SSE3 build and the constant +0.0 elsewhere
+// (the same value: that byte is always 0).
+inline ColourPlanes decodeWordPlanes(const Planes& bytes, __m128 scale) {
+#if defined(RGX_BUILD_AVX10)
+  return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)),
+          pairOf(zeroF(), _mm_mul_ps(toFloat(bytes.a), scale))};
+#elif defined(RGX_BUILD_SSE3)
+  return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale),
+          _mm_mul_ps(toFloat(bytes.b), scale), _mm_mul_ps(toFloat(bytes.a), scale)};
+#else
+  return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), zeroF(),
+          _mm_mul_ps(toFloat(bytes.a), scale)};
+#endif
+}
+
+// Decoded R and G bytes of a run, with the run's constant B and A planes.
+inline ColourPlanes decodeRunPlanes(const PlanesRG& bytes, __m128 scale, __m128 b, __m128 a) {
+#if defined(RGX_BUILD_AVX10)
+  return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)), pairOf(b, a)};
+#else
+  return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), b, a};
+#endif
+}
+
+// The raw blend of an eight-texel run: per channel ((right - left) * w + left)
+// * scale on the byte values (the difference of two converted bytes is exact),
+// with the run's constant B and A planes.
+inline ColourPlanes rawBlendPlanes(const RunPlanes& bytes, __m128 w, __m128 scale, __m128 b, __m128 a) {
+#if defined(RGX_BUILD_AVX10)
+  const __m256 left = pairToFloat(bytes.rLeft, bytes.gLeft);
+  const __m256 right = pairToFloat(bytes.rRight, bytes.gRight);
+  const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(right, left), bothHalves(w)), left);
+  return {_mm256_mul_ps(v, bothHalves(scale)), pairOf(b, a)};
+#else
+  const __m128 rLeft = toFloat(bytes.rLeft), gLeft = toFloat(bytes.gLeft);
+  const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(toFloat(bytes.rRight), rLeft), w), rLeft);
+  const __m128 g = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(toFloat(bytes.gRight), gLeft), w), gLeft);
+  return {_mm_mul_ps(r, scale), _mm_mul_ps(g, scale), b, a};
+#endif
+}
+
+// The four planes, in the build's result convention.
+inline Read4Result planesResult(const ColourPlanes& c) {
+#if defined(RGX_BUILD_AVX10)
+  return {{c.rg, c.ba}};
+#else
+  return {{c.r, c.g, c.b, c.a}};
+#endif
+}
+
+// The four pixels' (R, G, B, A) colours, in the build's result convention.
+inline Read4Result pixelsResult(const ColourPlanes& c) {
+#if defined(RGX_BUILD_AVX10)
+  const __m128 r = lowHalf(c.rg), g = highHalf(c.rg), b = lowHalf(c.ba), a = highHalf(c.ba);
+#else
+  const __m128 r = c.r, g = c.g, b = c.b, a = c.a;
+#endif
+  const __m128 rg01 = _mm_unpacklo_ps(r, g), rg23 = _mm_unpackhi_ps(r, g);  // R0 G0 R1 G1, R2 G2 R3 G3
+  const __m128 ba01 = _mm_unpacklo_ps(b, a), ba23 = _mm_unpackhi_ps(b, a);
+  return makeRead4Result(_mm_movelh_ps(rg01, ba01), _mm_movehl_ps(ba01, rg01), _mm_movelh_ps(rg23, ba23),
+                         _mm_movehl_ps(ba23, rg23));
+}
+
+// ---------------------------------------------------------------------------
+// Eight-pixel results from the four-pixel results of pixels 0-3 and 4-7.
+
+// R, G, B and A planes of eight floats each.
+inline Float32 joinPlanes(const Read4Result& first, const Read4Result& second) {
+  Float32 out;
+#if defined(RGX_BUILD_AVX10)
+  // (R, G) | (R, G) -> R of eight, G of eight; likewise (B, A).
+  _mm256_storeu_ps(out.v + 0, _mm256_permute2f128_ps(first.v[0], second.v[0], 0x20));
+  _mm256_storeu_ps(out.v + 8, _mm256_permute2f128_ps(first.v[0], second.v[0], 0x31));
+  _mm256_storeu_ps(out.v + 16, _mm256_permute2f128_ps(first.v[1], second.v[1], 0x20));
+  _mm256_storeu_ps(out.v + 24, _mm256_permute2f128_ps(first.v[1], second.v[1], 0x31));
+#else
+  for (int plane = 0; plane < 4; ++plane) {
+    _mm_store_ps(out.v + 8 * plane, first.v[plane]);
+    _mm_store_ps(out.v + 8 * plane + 4, second.v[plane]);
+  }
+#endif
+  return out;
+}
+
+// Eight (R, G, B, A) colours in pixel order.
+inline Float32 joinPixels(const Read4Result& first, const Read4Result& second) {
+  Float32 out;
+#if defined(RGX_BUILD_AVX10)
+  _mm256_storeu_ps(out.v + 0, first.v[0]);
+  _mm256_storeu_ps(out.v + 8, first.v[1]);
+  _mm256_storeu_ps(out.v + 16, second.v[0]);
+  _mm256_storeu_ps(out.v + 24, second.v[1]);
+#else
+  for (int pixel = 0; pixel < 4; ++pixel) {
+    _mm_store_ps(out.v + 4 * pixel, first.v[pixel]);
+    _mm_store_ps(out.v + 16 + 4 * pixel, second.v[pixel]);
+  }
+#endif
+  return out;
+}
+
 }  // namespace RGX_NS
