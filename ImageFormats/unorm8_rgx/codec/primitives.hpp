@@ -14,6 +14,8 @@
 //  - lane selects use AND/ANDNOT/OR only (no SSE4.1 blends).
 #pragma once
 
+#include <type_traits>
+
 #include "../build.hpp"
 
 namespace RGX_NS {
@@ -440,103 +442,109 @@ inline __m128i gatherWordsMasked(const uint8_t* data, const OffsetPairs& off, in
 }
 
 // ---------------------------------------------------------------------------
-// Colours of four pixels as R, G, B and A planes (lane k = pixel k), the form
-// in which the multi-pixel reads decode and blend. The AVX10 build holds them
-// as the eight-float pairs (R, G) and (B, A) and converts, scales and blends
-// both halves of a pair with one 256-bit operation; each lane gets the same
-// operations as in the 128-bit builds.
+// Colours of four pixels, the form in which the multi-pixel reads decode and
+// blend them: R, G, B and A planes (lane k = pixel k). AVX10 also has the
+// form of eight-float pairs (R, G) and (B, A), which converts, scales and
+// blends both planes of a pair with one 256-bit operation; it uses that form
+// where its result is those pairs (the transposed layout). Each lane gets the
+// same operations in either form.
+//
+// Both forms offer: weight(w), the per-pixel weight as the blends take it;
+// decodeWords, gathered texel words (widened) to colours, B being the widened
+// third byte in the SSE3 build and the constant +0.0 elsewhere (the same
+// value: that byte is always 0); decodeRun, R and G bytes of a run with the
+// run's constant B and A; rawBlend, the eight-texel run's x blend on byte
+// values, ((right - left) * w + left) * scale per channel (the difference of
+// two converted bytes is exact); and lerp.
 
-#if defined(RGX_BUILD_AVX10)
-struct ColourPlanes {
-  __m256 rg, ba;
-};
-using PlaneWeight = __m256;
-inline PlaneWeight planeWeight(__m128 w) { return bothHalves(w); }
-inline ColourPlanes colourPlanes(__m128 r, __m128 g, __m128 b, __m128 a) { return {pairOf(r, g), pairOf(b, a)}; }
-inline __m256 pairToFloat(__m128i lo, __m128i hi) {
-  return _mm256_cvtepi32_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(lo), hi, 1));
-}
-inline ColourPlanes lerp(const ColourPlanes& a, const ColourPlanes& b, PlaneWeight t) {
-  return {lerp(a.rg, b.rg, t), lerp(a.ba, b.ba, t)};
-}
-#else
 struct ColourPlanes {
   __m128 r, g, b, a;
+
+  using Weight = __m128;
+  static Weight weight(__m128 w) { return w; }
+
+  static ColourPlanes decodeWords(const Planes& bytes, __m128 scale) {
+#if defined(RGX_BUILD_SSE3)
+    const __m128 bPlane = _mm_mul_ps(toFloat(bytes.b), scale);
+#else
+    const __m128 bPlane = zeroF();
+#endif
+    return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), bPlane,
+            _mm_mul_ps(toFloat(bytes.a), scale)};
+  }
+  static ColourPlanes decodeRun(const PlanesRG& bytes, __m128 scale, __m128 bPlane, __m128 aPlane) {
+    return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), bPlane, aPlane};
+  }
+  static ColourPlanes rawBlend(const RunPlanes& bytes, __m128 w, __m128 scale, __m128 bPlane, __m128 aPlane) {
+    const __m128 rLeft = toFloat(bytes.rLeft), gLeft = toFloat(bytes.gLeft);
+    const __m128 rBlend = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(toFloat(bytes.rRight), rLeft), w), rLeft);
+    const __m128 gBlend = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(toFloat(bytes.gRight), gLeft), w), gLeft);
+    return {_mm_mul_ps(rBlend, scale), _mm_mul_ps(gBlend, scale), bPlane, aPlane};
+  }
 };
-using PlaneWeight = __m128;
-inline PlaneWeight planeWeight(__m128 w) { return w; }
-inline ColourPlanes colourPlanes(__m128 r, __m128 g, __m128 b, __m128 a) { return {r, g, b, a}; }
-inline ColourPlanes lerp(const ColourPlanes& a, const ColourPlanes& b, PlaneWeight t) {
+
+inline ColourPlanes lerp(const ColourPlanes& a, const ColourPlanes& b, __m128 t) {
   return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
-}
-#endif
-
-// Decoded gathered texel words: each widened byte converted and scaled. B is
-// the widened third byte in the SSE3 build and the constant +0.0 elsewhere
-// (the same value: that byte is always 0).
-inline ColourPlanes decodeWordPlanes(const Planes& bytes, __m128 scale) {
-#if defined(RGX_BUILD_AVX10)
-  return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)),
-          pairOf(zeroF(), _mm_mul_ps(toFloat(bytes.a), scale))};
-#elif defined(RGX_BUILD_SSE3)
-  return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale),
-          _mm_mul_ps(toFloat(bytes.b), scale), _mm_mul_ps(toFloat(bytes.a), scale)};
-#else
-  return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), zeroF(),
-          _mm_mul_ps(toFloat(bytes.a), scale)};
-#endif
-}
-
-// Decoded R and G bytes of a run, with the run's constant B and A planes.
-inline ColourPlanes decodeRunPlanes(const PlanesRG& bytes, __m128 scale, __m128 b, __m128 a) {
-#if defined(RGX_BUILD_AVX10)
-  return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)), pairOf(b, a)};
-#else
-  return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), b, a};
-#endif
-}
-
-// The raw blend of an eight-texel run: per channel ((right - left) * w + left)
-// * scale on the byte values (the difference of two converted bytes is exact),
-// with the run's constant B and A planes.
-inline ColourPlanes rawBlendPlanes(const RunPlanes& bytes, __m128 w, __m128 scale, __m128 b, __m128 a) {
-#if defined(RGX_BUILD_AVX10)
-  const __m256 left = pairToFloat(bytes.rLeft, bytes.gLeft);
-  const __m256 right = pairToFloat(bytes.rRight, bytes.gRight);
-  const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(right, left), bothHalves(w)), left);
-  return {_mm256_mul_ps(v, bothHalves(scale)), pairOf(b, a)};
-#else
-  const __m128 rLeft = toFloat(bytes.rLeft), gLeft = toFloat(bytes.gLeft);
-  const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(toFloat(bytes.rRight), rLeft), w), rLeft);
-  const __m128 g = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(toFloat(bytes.gRight), gLeft), w), gLeft);
-  return {_mm_mul_ps(r, scale), _mm_mul_ps(g, scale), b, a};
-#endif
 }
 
 // The four planes, in the build's result convention.
-inline Read4Result planesResult(const ColourPlanes& c) {
-#if defined(RGX_BUILD_AVX10)
-  return {{c.rg, c.ba}};
-#else
-  return {{c.r, c.g, c.b, c.a}};
-#endif
-}
+inline Read4Result planesResult(const ColourPlanes& c) { return makeRead4Result(c.r, c.g, c.b, c.a); }
 
 // The four pixels' (R, G, B, A) colours, in the build's result convention.
 inline Read4Result pixelsResult(const ColourPlanes& c) {
-#if defined(RGX_BUILD_AVX10)
-  const __m128 r = lowHalf(c.rg), g = highHalf(c.rg), b = lowHalf(c.ba), a = highHalf(c.ba);
-#else
-  const __m128 r = c.r, g = c.g, b = c.b, a = c.a;
-#endif
-  const __m128 rg01 = _mm_unpacklo_ps(r, g), rg23 = _mm_unpackhi_ps(r, g);  // R0 G0 R1 G1, R2 G2 R3 G3
-  const __m128 ba01 = _mm_unpacklo_ps(b, a), ba23 = _mm_unpackhi_ps(b, a);
+  const __m128 rg01 = _mm_unpacklo_ps(c.r, c.g), rg23 = _mm_unpackhi_ps(c.r, c.g);  // R0 G0 R1 G1, R2 G2 R3 G3
+  const __m128 ba01 = _mm_unpacklo_ps(c.b, c.a), ba23 = _mm_unpackhi_ps(c.b, c.a);
   return makeRead4Result(_mm_movelh_ps(rg01, ba01), _mm_movehl_ps(ba01, rg01), _mm_movelh_ps(rg23, ba23),
                          _mm_movehl_ps(ba23, rg23));
 }
 
+#if defined(RGX_BUILD_AVX10)
+inline __m256 pairToFloat(__m128i lo, __m128i hi) {
+  return _mm256_cvtepi32_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(lo), hi, 1));
+}
+
+struct ColourPairs {
+  __m256 rg, ba;
+
+  using Weight = __m256;
+  static Weight weight(__m128 w) { return bothHalves(w); }
+
+  static ColourPairs decodeWords(const Planes& bytes, __m128 scale) {
+    return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)),
+            pairOf(zeroF(), _mm_mul_ps(toFloat(bytes.a), scale))};
+  }
+  static ColourPairs decodeRun(const PlanesRG& bytes, __m128 scale, __m128 bPlane, __m128 aPlane) {
+    return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)), pairOf(bPlane, aPlane)};
+  }
+  static ColourPairs rawBlend(const RunPlanes& bytes, __m128 w, __m128 scale, __m128 bPlane, __m128 aPlane) {
+    const __m256 left = pairToFloat(bytes.rLeft, bytes.gLeft);
+    const __m256 right = pairToFloat(bytes.rRight, bytes.gRight);
+    const __m256 blend = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(right, left), bothHalves(w)), left);
+    return {_mm256_mul_ps(blend, bothHalves(scale)), pairOf(bPlane, aPlane)};
+  }
+};
+
+inline ColourPairs lerp(const ColourPairs& a, const ColourPairs& b, __m256 t) {
+  return {lerp(a.rg, b.rg, t), lerp(a.ba, b.ba, t)};
+}
+inline Read4Result planesResult(const ColourPairs& c) { return {{c.rg, c.ba}}; }
+
+template <bool ResultIsPlanePairs>
+using ColoursFor = std::conditional_t<ResultIsPlanePairs, ColourPairs, ColourPlanes>;
+#else
+template <bool ResultIsPlanePairs>
+using ColoursFor = ColourPlanes;
+#endif
+
 // ---------------------------------------------------------------------------
 // Eight-pixel results from the four-pixel results of pixels 0-3 and 4-7.
+
+#if defined(RGX_BUILD_AVX10)
+// GCC leaves the upper halves of the YMM registers dirty on return from a
+// function that takes YMM arguments; a caller that goes on with SSE code
+// would pay for that on many processors. The results are stored by then.
+inline void leaveUpperClean() { _mm256_zeroupper(); }
+#endif
 
 // R, G, B and A planes of eight floats each.
 inline Float32 joinPlanes(const Read4Result& first, const Read4Result& second) {
@@ -547,6 +555,7 @@ inline Float32 joinPlanes(const Read4Result& first, const Read4Result& second) {
   _mm256_storeu_ps(out.v + 8, _mm256_permute2f128_ps(first.v[0], second.v[0], 0x31));
   _mm256_storeu_ps(out.v + 16, _mm256_permute2f128_ps(first.v[1], second.v[1], 0x20));
   _mm256_storeu_ps(out.v + 24, _mm256_permute2f128_ps(first.v[1], second.v[1], 0x31));
+  leaveUpperClean();
 #else
   for (int plane = 0; plane < 4; ++plane) {
     _mm_store_ps(out.v + 8 * plane, first.v[plane]);
@@ -564,6 +573,7 @@ inline Float32 joinPixels(const Read4Result& first, const Read4Result& second) {
   _mm256_storeu_ps(out.v + 8, first.v[1]);
   _mm256_storeu_ps(out.v + 16, second.v[0]);
   _mm256_storeu_ps(out.v + 24, second.v[1]);
+  leaveUpperClean();
 #else
   for (int pixel = 0; pixel < 4; ++pixel) {
     _mm_store_ps(out.v + 4 * pixel, first.v[pixel]);

@@ -61,8 +61,14 @@ RGX_STAGE __m128 runAlphaOf(const ImageDescriptor* image) {
   }
 }
 
+// Colours are decoded and blended in the form of the transposed result
+// (planes, or plane pairs in AVX10) and rearranged per pixel at the end for
+// the interleaved layout.
 template <Layout L>
-RGX_STAGE Read4Result arrange(const ColourPlanes& c) {
+using ColoursOf = ColoursFor<L == Layout::Transposed>;
+
+template <Layout L, class Colours>
+RGX_STAGE Read4Result arrange(const Colours& c) {
   if constexpr (L == Layout::Transposed) {
     return planesResult(c);
   } else {
@@ -75,6 +81,7 @@ RGX_STAGE Read4Result arrange(const ColourPlanes& c) {
 
 template <AddressMode Mode, bool Normalized, Layout L>
 RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m128 y) {
+  using Colours = ColoursOf<L>;
   const __m128 size = sizeOf(image);
   const __m128i maxIndex = maxIndexOf(image);
   const NearestIndex col = nearestIndex<Mode, Normalized>(x, broadcastLane<0>(size), broadcastLane<0>(maxIndex));
@@ -88,7 +95,7 @@ RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m12
     const int outside = signMask(_mm_or_ps(col.outside, row.outside));
     if (outside != 0) {
       const __m128i words = gatherWordsMasked(data, texelOffsets(col.index, row.index, image->rowPitch), outside);
-      return arrange<L>(decodeWordPlanes(widenWordsTransposed(words, byteMask), scale));
+      return arrange<L>(Colours::decodeWords(widenWordsTransposed(words, byteMask), scale));
     }
   }
 
@@ -99,11 +106,11 @@ RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m12
   if (allLanes(_mm_and_si128(sameRow, consecutive))) {
     const uint8_t* start = data + texelOffset(lane32<0>(col.index), lane32<0>(row.index), image->rowPitch);
     return arrange<L>(
-        decodeRunPlanes(widenRun4Transposed(loadFourTexels(start), byteMask), scale, zeroF(), runAlphaOf<L>(image)));
+        Colours::decodeRun(widenRun4Transposed(loadFourTexels(start), byteMask), scale, zeroF(), runAlphaOf<L>(image)));
   }
 
   const __m128i words = gatherWords(data, texelOffsets(col.index, row.index, image->rowPitch));
-  return arrange<L>(decodeWordPlanes(widenWordsTransposed(words, byteMask), scale));
+  return arrange<L>(Colours::decodeWords(widenWordsTransposed(words, byteMask), scale));
 }
 
 // ---------------------------------------------------------------------------
@@ -142,43 +149,43 @@ struct Skips {
 
 // Decoded colours of the corners (i, j) of the four pixels; the masked form
 // loads nothing for a corner with an outside (negative) tap.
-template <bool Masked>
-RGX_STAGE ColourPlanes cornerColours(const uint8_t* data, __m128i i, __m128i j, const OffsetPairs& offsets,
-                                     __m128 scale, __m128i byteMask) {
+template <class Colours, bool Masked>
+RGX_STAGE Colours cornerColours(const uint8_t* data, __m128i i, __m128i j, const OffsetPairs& offsets, __m128 scale,
+                                __m128i byteMask) {
   __m128i words;
   if constexpr (Masked) {
     words = gatherWordsMasked(data, offsets, signMask(_mm_or_si128(i, j)));
   } else {
     words = gatherWords(data, offsets);
   }
-  return decodeWordPlanes(widenWordsTransposed(words, byteMask), scale);
+  return Colours::decodeWords(widenWordsTransposed(words, byteMask), scale);
 }
 
 // One row of the footprints: the corner at i0, blended towards the corner at
 // i1 by wx unless the columns are skipped.
-template <bool Masked>
-RGX_STAGE ColourPlanes gatherRow(const uint8_t* data, const Footprints& f, __m128i j, const OffsetPairs& rowPart,
-                                 bool skipColumns, __m128 scale, __m128i byteMask) {
-  const ColourPlanes first =
-      cornerColours<Masked>(data, f.i0, j, addOffsets(columnOffsets(f.i0), rowPart), scale, byteMask);
+template <class Colours, bool Masked>
+RGX_STAGE Colours gatherRow(const uint8_t* data, const Footprints& f, __m128i j, const OffsetPairs& rowPart,
+                            bool skipColumns, __m128 scale, __m128i byteMask) {
+  const Colours first =
+      cornerColours<Colours, Masked>(data, f.i0, j, addOffsets(columnOffsets(f.i0), rowPart), scale, byteMask);
   if (skipColumns) return first;
-  const ColourPlanes second =
-      cornerColours<Masked>(data, f.i1, j, addOffsets(columnOffsets(f.i1), rowPart), scale, byteMask);
-  return lerp(first, second, planeWeight(f.wx));
+  const Colours second =
+      cornerColours<Colours, Masked>(data, f.i1, j, addOffsets(columnOffsets(f.i1), rowPart), scale, byteMask);
+  return lerp(first, second, Colours::weight(f.wx));
 }
 
 // The gather path: one 2-byte load per needed corner (4, 8 or 16), decoded
 // blends along x, then y.
-template <bool Masked>
-RGX_STAGE ColourPlanes gatherFootprints(const ImageDescriptor* image, const Footprints& f, Skips skip, __m128 scale,
-                                        __m128i byteMask) {
+template <class Colours, bool Masked>
+RGX_STAGE Colours gatherFootprints(const ImageDescriptor* image, const Footprints& f, Skips skip, __m128 scale,
+                                   __m128i byteMask) {
   const uint8_t* data = texelsOf(image);
-  const ColourPlanes first =
-      gatherRow<Masked>(data, f, f.j0, rowOffsets(f.j0, image->rowPitch), skip.columns, scale, byteMask);
+  const Colours first =
+      gatherRow<Colours, Masked>(data, f, f.j0, rowOffsets(f.j0, image->rowPitch), skip.columns, scale, byteMask);
   if (skip.rows) return first;
-  const ColourPlanes second =
-      gatherRow<Masked>(data, f, f.j1, rowOffsets(f.j1, image->rowPitch), skip.columns, scale, byteMask);
-  return lerp(first, second, planeWeight(f.wy));
+  const Colours second =
+      gatherRow<Colours, Masked>(data, f, f.j1, rowOffsets(f.j1, image->rowPitch), skip.columns, scale, byteMask);
+  return lerp(first, second, Colours::weight(f.wy));
 }
 
 // A run's second row lies rowPitch bytes after its first; under repeat a row
@@ -200,38 +207,39 @@ RGX_STAGE int64_t secondRowStep(const ImageDescriptor* image, const Footprints& 
 //    second corner texel k of the 8-byte load one texel further; decoded blend.
 //  - Eight-texel run: pixel k's corners are texels 2k and 2k + 1 of one
 //    16-byte load (the columns never coincide); raw blend.
-template <bool EightTexels>
-RGX_STAGE ColourPlanes runRow(const uint8_t* start, const Footprints& f, bool skipColumns, __m128 scale,
-                              __m128i byteMask, __m128 alpha) {
+template <class Colours, bool EightTexels>
+RGX_STAGE Colours runRow(const uint8_t* start, const Footprints& f, bool skipColumns, __m128 scale, __m128i byteMask,
+                         __m128 alpha) {
   if constexpr (EightTexels) {
-    return rawBlendPlanes(widenRun8Transposed(loadEightTexels(start), byteMask), f.wx, scale, zeroF(), alpha);
+    return Colours::rawBlend(widenRun8Transposed(loadEightTexels(start), byteMask), f.wx, scale, zeroF(), alpha);
   } else {
-    const ColourPlanes first =
-        decodeRunPlanes(widenRun4Transposed(loadFourTexels(start), byteMask), scale, zeroF(), alpha);
+    const Colours first =
+        Colours::decodeRun(widenRun4Transposed(loadFourTexels(start), byteMask), scale, zeroF(), alpha);
     if (skipColumns) return first;
-    const ColourPlanes second =
-        decodeRunPlanes(widenRun4Transposed(loadFourTexels(start + 2), byteMask), scale, zeroF(), alpha);
-    return lerp(first, second, planeWeight(f.wx));
+    const Colours second =
+        Colours::decodeRun(widenRun4Transposed(loadFourTexels(start + 2), byteMask), scale, zeroF(), alpha);
+    return lerp(first, second, Colours::weight(f.wx));
   }
 }
 
 // Either run: the row of j0 at the run start (pixel 0's first corner, signed
 // 64-bit offset), then unless the rows are skipped the second row and the
 // decoded y blend.
-template <AddressMode Mode, Layout L, bool EightTexels>
-RGX_STAGE ColourPlanes runFootprints(const ImageDescriptor* image, const Footprints& f, Skips skip, __m128 scale,
-                                     __m128i byteMask) {
+template <class Colours, AddressMode Mode, Layout L, bool EightTexels>
+RGX_STAGE Colours runFootprints(const ImageDescriptor* image, const Footprints& f, Skips skip, __m128 scale,
+                                __m128i byteMask) {
   const __m128 alpha = runAlphaOf<L>(image);
   const uint8_t* start = texelsOf(image) + texelOffset(lane32<0>(f.i0), lane32<0>(f.j0), image->rowPitch);
-  const ColourPlanes first = runRow<EightTexels>(start, f, skip.columns, scale, byteMask, alpha);
+  const Colours first = runRow<Colours, EightTexels>(start, f, skip.columns, scale, byteMask, alpha);
   if (skip.rows) return first;
-  const ColourPlanes second =
-      runRow<EightTexels>(start + secondRowStep<Mode>(image, f), f, skip.columns, scale, byteMask, alpha);
-  return lerp(first, second, planeWeight(f.wy));
+  const Colours second =
+      runRow<Colours, EightTexels>(start + secondRowStep<Mode>(image, f), f, skip.columns, scale, byteMask, alpha);
+  return lerp(first, second, Colours::weight(f.wy));
 }
 
 template <AddressMode Mode, bool Normalized, Layout L>
 RGX_STAGE Read4Result read4Linear(const ImageDescriptor* image, __m128 x, __m128 y) {
+  using Colours = ColoursOf<L>;
   const Footprints f = footprintsOf<Mode, Normalized>(image, x, y);
   const Skips skip{allLanes(_mm_cmpeq_epi32(f.i0, f.i1)), allLanes(_mm_cmpeq_epi32(f.j0, f.j1))};
   const __m128 scale = decodeScale(image);
@@ -241,7 +249,7 @@ RGX_STAGE Read4Result read4Linear(const ImageDescriptor* image, __m128 x, __m128
     // Border test: one outside tap of one pixel sends the whole call down the
     // masked gather.
     if (anyLane(_mm_or_si128(_mm_or_si128(f.i0, f.i1), _mm_or_si128(f.j0, f.j1)))) {
-      return arrange<L>(gatherFootprints<true>(image, f, skip, scale, byteMask));
+      return arrange<L>(gatherFootprints<Colours, true>(image, f, skip, scale, byteMask));
     }
   }
 
@@ -254,18 +262,18 @@ RGX_STAGE Read4Result read4Linear(const ImageDescriptor* image, __m128 x, __m128
     // Four-texel run: i0_k - k == i0_0 and i1_k - k == i1_0.
     const __m128i i0Step1 = _mm_sub_epi32(f.i0, lane), i1Step1 = _mm_sub_epi32(f.i1, lane);
     if (allLanes(_mm_and_si128(_mm_cmpeq_epi32(i0Step1, i0First), _mm_cmpeq_epi32(i1Step1, i1First)))) {
-      return arrange<L>(runFootprints<Mode, L, false>(image, f, skip, scale, byteMask));
+      return arrange<L>(runFootprints<Colours, Mode, L, false>(image, f, skip, scale, byteMask));
     }
     // Eight-texel run: i0_k - 2k == i0_0, i1_k - 2k == i1_0 and i1_k == i0_k + 1.
     const __m128i i0Step2 = _mm_sub_epi32(i0Step1, lane), i1Step2 = _mm_sub_epi32(i1Step1, lane);
     const __m128i adjacent = _mm_cmpeq_epi32(_mm_add_epi32(i1Step2, splat(-1)), i0Step2);
     if (allLanes(_mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(i0Step2, i0First), _mm_cmpeq_epi32(i1Step2, i1First)),
                                adjacent))) {
-      return arrange<L>(runFootprints<Mode, L, true>(image, f, skip, scale, byteMask));
+      return arrange<L>(runFootprints<Colours, Mode, L, true>(image, f, skip, scale, byteMask));
     }
   }
 
-  return arrange<L>(gatherFootprints<false>(image, f, skip, scale, byteMask));
+  return arrange<L>(gatherFootprints<Colours, false>(image, f, skip, scale, byteMask));
 }
 
 // ---------------------------------------------------------------------------
