@@ -16,9 +16,11 @@
 // x blend works on byte values, the rounding of R and G; so a bilinear
 // pixel's last bits may depend on the other three pixels of its call.
 //
-// Colours are decoded and blended as R, G, B and A planes in every layout; the
-// interleaved layout rearranges them into four (R, G, B, A) values at the end.
-// B and A go through every blend, so a NaN weight reaches all four channels.
+// Colours are decoded and blended as R, G, B and A planes in every layout (as
+// the pairs (R, G) and (B, A) in AVX10's transposed layout, whose result they
+// are); the interleaved layout rearranges them into four (R, G, B, A) values
+// at the end. B and A go through every blend, so a NaN weight reaches all
+// four channels.
 //
 // Other families call read4_2d of their own sampler and layout directly.
 #pragma once
