@@ -422,23 +422,30 @@ inline OffsetPairs addOffsets(const OffsetPairs& a, const OffsetPairs& b) {
   return {_mm_add_epi64(a.pixels01, b.pixels01), _mm_add_epi64(a.pixels23, b.pixels23)};
 }
 
+// Four texels at their offsets from data, each inserted into the low 16 bits
+// of its 32-bit lane of `words` (whose low halves are zero).
+inline __m128i gatherTexels(const uint8_t* data, const OffsetPairs& off, __m128i words) {
+  words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<0>(off.pixels01))), 0);
+  words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<1>(off.pixels01))), 2);
+  words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<0>(off.pixels23))), 4);
+  return _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<1>(off.pixels23))), 6);
+}
+
 // The texel words (alpha byte set) of four texels at their offsets from data.
 inline __m128i gatherWords(const uint8_t* data, const OffsetPairs& off) {
-  const __m128i texels =
-      packTexels(loadTexel(data + lane64<0>(off.pixels01)), loadTexel(data + lane64<1>(off.pixels01)),
-                 loadTexel(data + lane64<0>(off.pixels23)), loadTexel(data + lane64<1>(off.pixels23)));
-  return _mm_or_si128(texels, splat(static_cast<int32_t>(kAlphaByte)));
+  return gatherTexels(data, off, splat(static_cast<int32_t>(kAlphaByte)));
 }
 
 // As gatherWords, but lane k loads nothing and keeps the word 0 when bit k of
 // `skipped` is set (a texel outside the image under clamp to border).
 inline __m128i gatherWordsMasked(const uint8_t* data, const OffsetPairs& off, int skipped) {
-  uint32_t w0 = 0, w1 = 0, w2 = 0, w3 = 0;
-  if (!(skipped & 1)) w0 = texelWord(loadTexel(data + lane64<0>(off.pixels01)));
-  if (!(skipped & 2)) w1 = texelWord(loadTexel(data + lane64<1>(off.pixels01)));
-  if (!(skipped & 4)) w2 = texelWord(loadTexel(data + lane64<0>(off.pixels23)));
-  if (!(skipped & 8)) w3 = texelWord(loadTexel(data + lane64<1>(off.pixels23)));
-  return packTexels(w0, w1, w2, w3);
+  const __m128i loadedLanes = _mm_cmpeq_epi32(_mm_and_si128(splat(skipped), _mm_setr_epi32(1, 2, 4, 8)), zeroI());
+  __m128i words = _mm_and_si128(loadedLanes, splat(static_cast<int32_t>(kAlphaByte)));
+  if (!(skipped & 1)) words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<0>(off.pixels01))), 0);
+  if (!(skipped & 2)) words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<1>(off.pixels01))), 2);
+  if (!(skipped & 4)) words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<0>(off.pixels23))), 4);
+  if (!(skipped & 8)) words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<1>(off.pixels23))), 6);
+  return words;
 }
 
 // ---------------------------------------------------------------------------
@@ -452,7 +459,8 @@ inline __m128i gatherWordsMasked(const uint8_t* data, const OffsetPairs& off, in
 // Both forms offer: weight(w), the per-pixel weight as the blends take it;
 // decodeWords, gathered texel words (widened) to colours, B being the widened
 // third byte in the SSE3 build and the constant +0.0 elsewhere (the same
-// value: that byte is always 0); decodeRun, R and G bytes of a run with the
+// value: that byte is always 0); decodeTexels, the same with a given A plane
+// (the decoded alpha byte 255 of texels that are all loaded); decodeRun, R and G bytes of a run with the
 // run's constant B and A; rawBlend, the eight-texel run's x blend on byte
 // values, ((right - left) * w + left) * scale per channel (the difference of
 // two converted bytes is exact); and lerp.
@@ -464,13 +472,15 @@ struct ColourPlanes {
   static Weight weight(__m128 w) { return w; }
 
   static ColourPlanes decodeWords(const Planes& bytes, __m128 scale) {
+    return decodeTexels(bytes, scale, _mm_mul_ps(toFloat(bytes.a), scale));
+  }
+  static ColourPlanes decodeTexels(const Planes& bytes, __m128 scale, __m128 aPlane) {
 #if defined(RGX_BUILD_SSE3)
     const __m128 bPlane = _mm_mul_ps(toFloat(bytes.b), scale);
 #else
     const __m128 bPlane = zeroF();
 #endif
-    return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), bPlane,
-            _mm_mul_ps(toFloat(bytes.a), scale)};
+    return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), bPlane, aPlane};
   }
   static ColourPlanes decodeRun(const PlanesRG& bytes, __m128 scale, __m128 bPlane, __m128 aPlane) {
     return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), bPlane, aPlane};
@@ -510,8 +520,10 @@ struct ColourPairs {
   static Weight weight(__m128 w) { return bothHalves(w); }
 
   static ColourPairs decodeWords(const Planes& bytes, __m128 scale) {
-    return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)),
-            pairOf(zeroF(), _mm_mul_ps(toFloat(bytes.a), scale))};
+    return decodeTexels(bytes, scale, _mm_mul_ps(toFloat(bytes.a), scale));
+  }
+  static ColourPairs decodeTexels(const Planes& bytes, __m128 scale, __m128 aPlane) {
+    return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)), pairOf(zeroF(), aPlane)};
   }
   static ColourPairs decodeRun(const PlanesRG& bytes, __m128 scale, __m128 bPlane, __m128 aPlane) {
     return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)), pairOf(bPlane, aPlane)};

@@ -69,6 +69,17 @@ RGX_STAGE __m128 runAlphaOf(const ImageDescriptor* image) {
 template <Layout L>
 using ColoursOf = ColoursFor<L == Layout::Transposed>;
 
+// A of a loaded texel: its alpha byte, 255, decoded.
+inline __m128 loadedAlpha(__m128 scale) { return _mm_mul_ps(splat(255.0f), scale); }
+
+// The gather of four texels that are all loaded (no alpha byte needed in the
+// words: A is that of every loaded texel).
+template <class Colours>
+RGX_STAGE Colours gatherColours(const uint8_t* data, const OffsetPairs& offsets, __m128 scale, __m128i byteMask) {
+  return Colours::decodeTexels(widenWordsTransposed(gatherTexels(data, offsets, zeroI()), byteMask), scale,
+                               loadedAlpha(scale));
+}
+
 template <Layout L, class Colours>
 RGX_STAGE Read4Result arrange(const Colours& c) {
   if constexpr (L == Layout::Transposed) {
@@ -111,8 +122,7 @@ RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m12
         Colours::decodeRun(widenRun4Transposed(loadFourTexels(start), byteMask), scale, zeroF(), runAlphaOf<L>(image)));
   }
 
-  const __m128i words = gatherWords(data, texelOffsets(col.index, row.index, image->rowPitch));
-  return arrange<L>(Colours::decodeWords(widenWordsTransposed(words, byteMask), scale));
+  return arrange<L>(gatherColours<Colours>(data, texelOffsets(col.index, row.index, image->rowPitch), scale, byteMask));
 }
 
 // ---------------------------------------------------------------------------
@@ -154,13 +164,12 @@ struct Skips {
 template <class Colours, bool Masked>
 RGX_STAGE Colours cornerColours(const uint8_t* data, __m128i i, __m128i j, const OffsetPairs& offsets, __m128 scale,
                                 __m128i byteMask) {
-  __m128i words;
   if constexpr (Masked) {
-    words = gatherWordsMasked(data, offsets, signMask(_mm_or_si128(i, j)));
+    const __m128i words = gatherWordsMasked(data, offsets, signMask(_mm_or_si128(i, j)));
+    return Colours::decodeWords(widenWordsTransposed(words, byteMask), scale);
   } else {
-    words = gatherWords(data, offsets);
+    return gatherColours<Colours>(data, offsets, scale, byteMask);
   }
-  return Colours::decodeWords(widenWordsTransposed(words, byteMask), scale);
 }
 
 // One row of the footprints: the corner at i0, blended towards the corner at
