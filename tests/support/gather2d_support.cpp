@@ -1,5 +1,7 @@
 #include "gather2d_support.hpp"
 
+#include "crash_note.hpp"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -37,6 +39,7 @@ const void* singleReadRoutine(const Tables& tables, unsigned sampler) {
 
 h::Floats16 callRead4(Build build, const Tables& tables, Layout layout, unsigned sampler,
                       const unorm8_rgx::ImageDescriptor* image, const float (&x)[4], const float (&y)[4]) {
+  noteCall("read4", h::buildName(build), layoutName(layout), sampler, x, y, 4);
   return h::callRead4(build, read4Routine(tables, layout, sampler), image, x, y);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -57,12 +58,12 @@ std::string buildLayoutParamName(const ::testing::TestParamInfo<std::tuple<Build
 // check the others and then say which were missing.
 class PendingSlots {
  public:
-  void note(const std::string& what) { pending_.push_back(what); }
+  void note(const std::string& what) { pending_.insert(what); }
   bool any() const { return !pending_.empty(); }
   std::string list() const;
 
  private:
-  std::vector<std::string> pending_;
+  std::set<std::string> pending_;
 };
 
 // Image shapes of the random tests: wide and narrow, 1 x 1, one row, one
