@@ -140,8 +140,8 @@ Floats4 singleRead(const Tables& t, unsigned sampler, const unorm8_rgx::ImageDes
 
 // Lanes where the rules make the four-pixel and single-pixel reads agree:
 // every nearest lane; a bilinear lane with finite coordinates whose x taps
-// coincide, or any lane of a call that takes the eight-texel run (both then
-// blend along x the same way, raw or not at all).
+// coincide or (repeat) wrap, or any lane of a call that takes the eight-texel
+// run: both then blend along x the same way, raw, decoded or not at all.
 bool lanesShouldAgree(const TestImage& image, unsigned sampler, const float (&x)[4], const float (&y)[4], int k) {
   const model::Sampler smp = model::samplerFromIndex(sampler);
   if (!smp.linear) return true;
@@ -150,7 +150,8 @@ bool lanesShouldAgree(const TestImage& image, unsigned sampler, const float (&x)
   if (!finite(x[k]) || !finite(y[k])) return false;
   const model::Read4Result r = model::read4(*image.descriptor(), sampler, x, y);
   const model::Read4Taps taps = model::bilinearTaps(*image.descriptor(), sampler, x, y);
-  return r.trace.path == model::Read4Path::EightTexelRun || taps.x[k].i0 == taps.x[k].i1;
+  const bool wraps = smp.mode == model::AddressMode::Repeat && taps.x[k].i1 < taps.x[k].i0;
+  return r.trace.path == model::Read4Path::EightTexelRun || taps.x[k].i0 == taps.x[k].i1 || wraps;
 }
 
 TEST_P(Gather2dIdentity, LanesEqualSinglePixelReadsWhereTheRulesSaySo) {
