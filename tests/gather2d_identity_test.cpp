@@ -146,10 +146,11 @@ bool lanesShouldAgree(const TestImage& image, unsigned sampler, const float (&x)
   const model::Sampler smp = model::samplerFromIndex(sampler);
   if (!smp.linear) return true;
   if (image.descriptor()->rowPitch == 0 && smp.mode == model::AddressMode::None) return false;
+  // Finite mapped coordinates (a normalized product can overflow).
   auto finite = [](float v) { return v - v == 0.0f; };
-  if (!finite(x[k]) || !finite(y[k])) return false;
-  const model::Read4Result r = model::read4(*image.descriptor(), sampler, x, y);
   const model::Read4Taps taps = model::bilinearTaps(*image.descriptor(), sampler, x, y);
+  if (!finite(taps.x[k].u) || !finite(taps.y[k].u)) return false;
+  const model::Read4Result r = model::read4(*image.descriptor(), sampler, x, y);
   const bool wraps = smp.mode == model::AddressMode::Repeat && taps.x[k].i1 < taps.x[k].i0;
   return r.trace.path == model::Read4Path::EightTexelRun || taps.x[k].i0 == taps.x[k].i1 || wraps;
 }
