@@ -460,10 +460,10 @@ inline __m128i gatherWordsMasked(const uint8_t* data, const OffsetPairs& off, in
 // decodeWords, gathered texel words (widened) to colours, B being the widened
 // third byte in the SSE3 build and the constant +0.0 elsewhere (the same
 // value: that byte is always 0); decodeTexels, the same with a given A plane
-// (the decoded alpha byte 255 of texels that are all loaded); decodeRun, R and G bytes of a run with the
-// run's constant B and A; rawBlend, the eight-texel run's x blend on byte
-// values, ((right - left) * w + left) * scale per channel (the difference of
-// two converted bytes is exact); and lerp.
+// (the decoded alpha byte 255 of texels that are all loaded); decodeRun, R
+// and G bytes of a run with the run's constant B and A; rawBlend, the
+// eight-texel run's x blend on byte values, ((right - left) * w + left) *
+// scale per channel (the difference of two converted bytes is exact); lerp.
 
 struct ColourPlanes {
   __m128 r, g, b, a;
@@ -597,10 +597,14 @@ inline Float32 joinPlanes(const Read4Result& first, const Read4Result& second) {
 inline Float32 joinPixels(const Read4Result& first, const Read4Result& second) {
   Float32 out;
 #if defined(RGX_BUILD_AVX10)
-  _mm256_storeu_ps(out.v + 0, first.v[0]);
-  _mm256_storeu_ps(out.v + 8, first.v[1]);
-  _mm256_storeu_ps(out.v + 16, second.v[0]);
-  _mm256_storeu_ps(out.v + 24, second.v[1]);
+  // The interleaved results were formed from 128-bit values: moved in
+  // 128-bit pieces, they never go through a wider load.
+  const float* firstFloats = reinterpret_cast<const float*>(&first);
+  const float* secondFloats = reinterpret_cast<const float*>(&second);
+  for (int pixel = 0; pixel < 4; ++pixel) {
+    _mm_storeu_ps(out.v + 4 * pixel, _mm_loadu_ps(firstFloats + 4 * pixel));
+    _mm_storeu_ps(out.v + 16 + 4 * pixel, _mm_loadu_ps(secondFloats + 4 * pixel));
+  }
   leaveUpperClean();
 #else
   for (int pixel = 0; pixel < 4; ++pixel) {
