@@ -497,31 +497,15 @@ inline ColourPlanes lerp(const ColourPlanes& a, const ColourPlanes& b, __m128 t)
   return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 
-// Four result values from 128-bit values: the AVX10 result pairs are filled
-// by 128-bit stores, so that a read that computes on 128-bit values alone
-// never touches the upper halves of the YMM registers.
-inline Read4Result resultOfValues(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
-#if defined(RGX_BUILD_AVX10)
-  Read4Result r;
-  _mm_storeu_ps(reinterpret_cast<float*>(&r.v[0]), v0);
-  _mm_storeu_ps(reinterpret_cast<float*>(&r.v[0]) + 4, v1);
-  _mm_storeu_ps(reinterpret_cast<float*>(&r.v[1]), v2);
-  _mm_storeu_ps(reinterpret_cast<float*>(&r.v[1]) + 4, v3);
-  return r;
-#else
-  return {{v0, v1, v2, v3}};
-#endif
-}
-
 // The four planes, in the build's result convention.
-inline Read4Result planesResult(const ColourPlanes& c) { return resultOfValues(c.r, c.g, c.b, c.a); }
+inline Read4Result planesResult(const ColourPlanes& c) { return makeRead4Result(c.r, c.g, c.b, c.a); }
 
 // The four pixels' (R, G, B, A) colours, in the build's result convention.
 inline Read4Result pixelsResult(const ColourPlanes& c) {
   const __m128 rg01 = _mm_unpacklo_ps(c.r, c.g), rg23 = _mm_unpackhi_ps(c.r, c.g);  // R0 G0 R1 G1, R2 G2 R3 G3
   const __m128 ba01 = _mm_unpacklo_ps(c.b, c.a), ba23 = _mm_unpackhi_ps(c.b, c.a);
-  return resultOfValues(_mm_movelh_ps(rg01, ba01), _mm_movehl_ps(ba01, rg01), _mm_movelh_ps(rg23, ba23),
-                        _mm_movehl_ps(ba23, rg23));
+  return makeRead4Result(_mm_movelh_ps(rg01, ba01), _mm_movehl_ps(ba01, rg01), _mm_movelh_ps(rg23, ba23),
+                         _mm_movehl_ps(ba23, rg23));
 }
 
 #if defined(RGX_BUILD_AVX10)
@@ -597,14 +581,10 @@ inline Float32 joinPlanes(const Read4Result& first, const Read4Result& second) {
 inline Float32 joinPixels(const Read4Result& first, const Read4Result& second) {
   Float32 out;
 #if defined(RGX_BUILD_AVX10)
-  // The interleaved results were formed from 128-bit values: moved in
-  // 128-bit pieces, they never go through a wider load.
-  const float* firstFloats = reinterpret_cast<const float*>(&first);
-  const float* secondFloats = reinterpret_cast<const float*>(&second);
-  for (int pixel = 0; pixel < 4; ++pixel) {
-    _mm_storeu_ps(out.v + 4 * pixel, _mm_loadu_ps(firstFloats + 4 * pixel));
-    _mm_storeu_ps(out.v + 16 + 4 * pixel, _mm_loadu_ps(secondFloats + 4 * pixel));
-  }
+  _mm256_storeu_ps(out.v + 0, first.v[0]);
+  _mm256_storeu_ps(out.v + 8, first.v[1]);
+  _mm256_storeu_ps(out.v + 16, second.v[0]);
+  _mm256_storeu_ps(out.v + 24, second.v[1]);
   leaveUpperClean();
 #else
   for (int pixel = 0; pixel < 4; ++pixel) {
