@@ -1,7 +1,7 @@
 // Four-pixel 2D reads per build and layout on each path, next to four
 // single-pixel reads of the same pixels and the scalar model: time per pixel.
 //
-//   read4/<build>/<layout>/<filter>/<path>    one four-pixel call (host helper)
+//   read4/<build>/<layout>/<filter>/<path>    one four-pixel call
 //   single4/<build>/<filter>/<path>           four single-pixel calls
 //   model/<filter>/<path>                      the scalar model
 //
@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "host/calls.hpp"
 #include "host/cpu.hpp"
 #include "host/library.hpp"
 #include "host/records.hpp"
@@ -119,12 +118,26 @@ void perPixel(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * 4.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void read4Bench(benchmark::State& state, h::Build build, const void* routine, const PathInputs* p) {
+// The routines are called directly, as a host would: both result types are
+// returned in memory and x, y travel as __m128 in every build, so only the
+// AVX10 caller needs AVX code (to leave the upper halves clean around it).
+void read4Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
+  auto* fn = reinterpret_cast<unorm8_rgx::Read4Fn*>(const_cast<void*>(routine));
   std::size_t i = 0;
   for (auto _ : state) {
     const Group& g = p->groups[i++ % kGroups];
-    // A named result: the AVX10 helper stores it with aligned 32-byte moves.
-    const h::Floats16 r = h::callRead4(build, routine, &image().record, g.x, g.y);
+    const unorm8_rgx::Float4x4 r = fn(&image().record, _mm_loadu_ps(g.x), _mm_loadu_ps(g.y));
+    benchmark::DoNotOptimize(r);
+  }
+  perPixel(state);
+}
+
+__attribute__((target("avx"))) void read4Avx10Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
+  auto* fn = reinterpret_cast<unorm8_rgx::Read4Avx10Fn*>(const_cast<void*>(routine));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Group& g = p->groups[i++ % kGroups];
+    const unorm8_rgx::Float8x2 r = fn(&image().record, _mm_loadu_ps(g.x), _mm_loadu_ps(g.y));
     benchmark::DoNotOptimize(r);
   }
   perPixel(state);
@@ -171,7 +184,7 @@ bool registerAll() {
                                                              : t.plain[unorm8_rgx::Plain_read4_2d_ff + p.sampler];
         if (routine == nullptr) continue;
         const std::string name = std::string("read4/") + h::buildName(b) + "/" + layoutName(l) + "/" + p.filter + "/" + p.path;
-        benchmark::RegisterBenchmark(name.c_str(), read4Bench, b, routine, &p);
+        benchmark::RegisterBenchmark(name.c_str(), b == h::Build::AVX10 ? read4Avx10Bench : read4Bench, routine, &p);
       }
       const void* single = t.transposed[unorm8_rgx::Transposed_read_2d_ff + p.sampler];
       if (single != nullptr) {
