@@ -3,6 +3,7 @@
 #include "crash_note.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace rgx::test {
