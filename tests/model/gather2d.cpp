@@ -98,22 +98,6 @@ Colour lerp4(const Colour& a, const Colour& b, float t) {
 
 int32_t plus(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
-bool finite(float v) { return absOf(v) <= 3.4028234663852886e38f; }
-
-// What the sampler's contract allows on one axis.
-bool axisInContract(const Sampler& smp, float s, float size, bool oneRowAxis) {
-  if (smp.mode == AddressMode::Repeat || smp.mode == AddressMode::MirroredRepeat) {
-    if (!finite(s)) return false;
-  }
-  if (smp.linear && size > 8388608.0f && smp.mode != AddressMode::Clamp) return false;  // extents above 2^23
-  if (smp.mode != AddressMode::None) return true;
-  const float c = smp.normalized ? s * size : s;
-  if (!smp.linear) return !(c <= -1.0f);
-  // A 1D image is read as one row with 0 in the y lane and a pitch of 0.
-  if (oneRowAxis && s == 0.0f) return true;
-  return c >= 0.5f && c <= size - 0.5f;
-}
-
 bool callInContract(const Image& image, const Sampler& smp, const float (&x)[4], const float (&y)[4]) {
   const bool oneRow = image.rowPitch == 0 && image.maxIndex[1] == 0;
   for (int k = 0; k < 4; ++k) {
