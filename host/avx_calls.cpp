@@ -15,8 +15,10 @@ using Read8ExplicitFn = Float32*(Float32* result, const ImageDescriptor* image, 
 
 Floats16 toFloats(const Float8x2& r) {
   Floats16 out;
-  _mm256_store_ps(out.v, r.v[0]);
-  _mm256_store_ps(out.v + 8, r.v[1]);
+  // Unaligned stores: GCC does not always honour the 32-byte alignment of a
+  // returned temporary.
+  _mm256_storeu_ps(out.v, r.v[0]);
+  _mm256_storeu_ps(out.v + 8, r.v[1]);
   return out;
 }
 }  // namespace

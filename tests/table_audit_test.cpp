@@ -31,11 +31,6 @@ struct PendingFamily {
   const char* family;
 };
 const PendingFamily kPendingFamilies[] = {
-    // Four- and eight-pixel reads of 2D images.
-    {true, "__read4_2d_ff"},
-    {false, "__read4_2d_ff"},
-    {true, "__read8_2d_ff"},
-    {false, "__read8_2d_ff"},
     // Span reads.
     {true, "__read_array_2d_ff"},
     {false, "__read_array_2d_ff"},

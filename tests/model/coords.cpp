@@ -80,6 +80,17 @@ LinearAxis linearTaps(AddressMode mode, bool normalized, float s, float size, in
   return a;
 }
 
+bool axisInContract(Sampler sampler, float s, float size, bool oneRowAxis) {
+  const bool finite = absOf(s) <= 3.4028234663852886e38f;
+  if ((sampler.mode == AddressMode::Repeat || sampler.mode == AddressMode::MirroredRepeat) && !finite) return false;
+  if (sampler.linear && size > 8388609.0f && sampler.mode != AddressMode::Clamp) return false;
+  if (sampler.mode != AddressMode::None) return true;
+  const float c = sampler.normalized ? s * size : s;
+  if (!sampler.linear) return !(c <= -1.0f);
+  if (oneRowAxis && s == 0.0f) return true;
+  return c >= 0.5f && c <= size - 0.5f;
+}
+
 int32_t layerIndex(float s, float layerCount) {
   float r = rintExact(s);
   const float last = layerCount - 1.0f;

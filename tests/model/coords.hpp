@@ -49,6 +49,17 @@ struct LinearAxis {
 };
 LinearAxis linearTaps(AddressMode mode, bool normalized, float s, float size, int32_t maxIndex);
 
+// Whether one axis coordinate lies inside the sampler's contract: finite
+// under the repeat modes; under address mode none, a nearest mapped coordinate
+// above -1 and a linear one in [0.5, size - 0.5], except on the one row of a
+// 1D image or 1D array (oneRowAxis: rowPitch 0), which takes 0 as its y.
+// Linear taps of extents above 2^23 + 1 texels are left undefined, bar clamp
+// to border.
+bool axisInContract(Sampler sampler, float s, float size, bool oneRowAxis = false);
+inline bool axisInContract(unsigned samplerIndex, float s, float size, bool oneRowAxis = false) {
+  return axisInContract(samplerFromIndex(samplerIndex), s, size, oneRowAxis);
+}
+
 // layer = clamp(rint(s), 0, layers - 1), NaN and +inf the last layer.
 int32_t layerIndex(float s, float layerCount);
 

@@ -99,24 +99,6 @@ Texel texelAt(const Volume& volume, int32_t x, int32_t y, int32_t z) {
                    static_cast<uint64_t>(z) * volume.slicePitch);
 }
 
-bool axisInContract(unsigned samplerIndex, float s, float size) {
-  const Sampler sampler = samplerFromIndex(samplerIndex);
-  switch (sampler.mode) {
-    case AddressMode::Clamp:
-    case AddressMode::ClampEdge:
-      return true;
-    case AddressMode::Repeat:
-    case AddressMode::MirroredRepeat:
-      return std::isfinite(s);
-    case AddressMode::None: {
-      const float c = sampler.normalized ? s * size : s;
-      if (!sampler.linear) return !(c <= -1.0f);
-      return c >= 0.5f && c <= size - 0.5f;
-    }
-  }
-  return false;
-}
-
 Pixel3D read3dPixel(const Volume& volume, unsigned samplerIndex, float x, float y, float z) {
   const float s[3] = {x, y, z};
   for (int a = 0; a < 3; ++a) {

@@ -40,12 +40,6 @@ struct Pixel3D {
   bool inContract = false;  // false: no result is defined (colour is NaN)
 };
 
-// Whether one coordinate of one axis lies inside the sampler's contract:
-// nearest, address mode none: mapped coordinate above -1 (NaN included);
-// linear, address mode none: 0.5 <= c <= size - 0.5; repeat modes: finite;
-// clamp to border and clamp to edge: always.
-bool axisInContract(unsigned samplerIndex, float s, float size);
-
 // One pixel of a four-pixel 3D read at (x, y, z) with sampler samplerIndex.
 Pixel3D read3dPixel(const Volume& volume, unsigned samplerIndex, float x, float y, float z);
 

@@ -6,7 +6,6 @@ namespace {
 
 const Colour kBorder = borderColour();
 
-bool isFinite(float v) { return absOf(v) <= 3.4028235e38f; }
 
 Colour decodeAt(const ImageView& image, int32_t x, int32_t y, int32_t z) {
   return decode(loadTexel(texelAddress(image, x, y, z)));
@@ -156,13 +155,6 @@ Colour trilinear(Sampler sampler, const ImageView& image, const Coord& coord) {
   return lerp(first, slice(z.i1, z.outside1), z.w);
 }
 
-bool finiteAxes(Family family, const Coord& coord) {
-  for (int a = 0; a < filteredAxes(family); ++a) {
-    if (!isFinite(coord.v[a])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 ImageView viewOf(const unorm8_rgx::ImageDescriptor& record) {
@@ -227,24 +219,9 @@ IntColour readImageI(Family family, Sampler sampler, const ImageView& image, con
 bool inContract(Family family, Sampler sampler, const ImageView& image, const Coord& coord) {
   if (family == Family::Read1DClamp) return image.rowPitch == 0;
   if (family == Family::Read1DArrayClamp) return true;
-  switch (sampler.mode) {
-    case AddressMode::Clamp:
-    case AddressMode::ClampEdge:
-      return true;
-    case AddressMode::Repeat:
-    case AddressMode::MirroredRepeat:
-      return finiteAxes(family, coord);
-    case AddressMode::None:
-      break;
-  }
+  const bool oneRow = image.maxIndex[1] == 0 && image.rowPitch == 0;
   for (int a = 0; a < filteredAxes(family); ++a) {
-    const float c = mappedCoord(AddressMode::None, sampler.normalized, coord.v[a], image.size[a]);
-    if (!sampler.linear) {
-      if (c <= -1.0f) return false;
-      continue;
-    }
-    const bool singleRowY = a == 1 && image.maxIndex[1] == 0 && image.rowPitch == 0 && coord.v[1] == 0.0f;
-    if (!singleRowY && !(c >= 0.5f && c <= image.size[a] - 0.5f)) return false;
+    if (!axisInContract(sampler, coord.v[a], image.size[a], a == 1 && oneRow)) return false;
   }
   return true;
 }

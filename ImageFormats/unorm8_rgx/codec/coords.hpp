@@ -62,8 +62,9 @@ inline NearestIndex nearestIndex(__m128 s, __m128 size, __m128i maxIndex) {
     const __m128i i = truncToInt(vmin(c, _mm_add_ps(size, splat(-1.0f))));
     return {vminI32(clearNegative(i), maxIndex), zeroF()};
   } else if constexpr (Mode == AddressMode::ClampEdge) {
-    // c lies in [0, size]; only c == size needs the step back.
-    return {_mm_add_epi32(t, asInt(_mm_cmple_ps(size, c))), zeroF()};
+    // c lies in [0, size]; only c == size needs the step back. Above 2^24
+    // texels sizeF can round up past maxIndex + 1: bounded.
+    return {vminI32(_mm_add_epi32(t, asInt(_mm_cmple_ps(size, c))), maxIndex), zeroF()};
   } else if constexpr (Mode == AddressMode::Clamp) {
     // trunc(c) < 0 adds exactly the NaN coordinates to the two compares.
     const __m128 outside =
@@ -71,11 +72,12 @@ inline NearestIndex nearestIndex(__m128 s, __m128 size, __m128i maxIndex) {
     return {t, outside};
   } else if constexpr (Mode == AddressMode::Repeat) {
     // A fold that rounds up to the full extent wraps to texel 0; NaN (out of
-    // contract) gives INT32_MIN, bounded to 0.
-    return {clearNegative(_mm_andnot_si128(asInt(_mm_cmpeq_ps(c, size)), t)), zeroF()};
+    // contract) gives INT32_MIN, bounded to 0, and a sizeF rounded up past
+    // maxIndex + 1 (above 2^24 texels) is bounded above.
+    return {vminI32(clearNegative(_mm_andnot_si128(asInt(_mm_cmpeq_ps(c, size)), t)), maxIndex), zeroF()};
   } else {
     static_assert(Mode == AddressMode::MirroredRepeat);
-    return {clearNegative(_mm_add_epi32(t, asInt(_mm_cmpeq_ps(c, size)))), zeroF()};
+    return {vminI32(clearNegative(_mm_add_epi32(t, asInt(_mm_cmpeq_ps(c, size)))), maxIndex), zeroF()};
   }
 }
 

@@ -11,6 +11,15 @@
 namespace RGX_NS {
 
 // ---------------------------------------------------------------------------
+// The record
+
+inline __m128 sizeOf(const ImageDescriptor* image) { return _mm_load_ps(image->sizeF); }
+inline __m128i maxIndexOf(const ImageDescriptor* image) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(image->maxIndex));
+}
+inline const uint8_t* texelsOf(const ImageDescriptor* image) { return static_cast<const uint8_t*>(image->data); }
+
+// ---------------------------------------------------------------------------
 // Decode
 
 inline __m128 decodeScale(const ImageDescriptor* image) {

@@ -14,6 +14,8 @@
 //  - lane selects use AND/ANDNOT/OR only (no SSE4.1 blends).
 #pragma once
 
+#include <type_traits>
+
 #include "../build.hpp"
 
 namespace RGX_NS {
@@ -234,48 +236,6 @@ inline __m128i packTexels(uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3) {
   return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
 }
 
-// The terms of the gather address rule, as two pairs of 64-bit lanes (pixels
-// 0, 1 and 2, 3): 2 * column sign-extended, and a row or slice index taken as
-// unsigned 32-bit times the low 32 bits of its pitch. An address is data plus
-// the wrapping 64-bit sum of its terms, in any order.
-inline OffsetPairs columnTerms(__m128i x) {
-  const __m128i xSign = signLanes(x);
-  const __m128i x01 = _mm_unpacklo_epi32(x, xSign);
-  const __m128i x23 = _mm_unpackhi_epi32(x, xSign);
-  return {_mm_add_epi64(x01, x01), _mm_add_epi64(x23, x23)};
-}
-inline OffsetPairs pitchTerms(__m128i index, uint64_t pitch) {
-  const __m128i p = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(pitch)));
-  return {_mm_mul_epu32(_mm_unpacklo_epi32(index, zeroI()), p), _mm_mul_epu32(_mm_unpackhi_epi32(index, zeroI()), p)};
-}
-inline OffsetPairs addOffsets(const OffsetPairs& a, const OffsetPairs& b) {
-  return {_mm_add_epi64(a.pixels01, b.pixels01), _mm_add_epi64(a.pixels23, b.pixels23)};
-}
-template <int Pixel>
-inline int64_t offsetOfPixel(const OffsetPairs& o) {
-  if constexpr (Pixel < 2) {
-    return lane64<Pixel>(o.pixels01);
-  } else {
-    return lane64<Pixel - 2>(o.pixels23);
-  }
-}
-
-// One 16-bit load per pixel at data + its offset, in pixel order (lane k =
-// pixel k), no test.
-inline __m128i gatherTexels(const void* data, const OffsetPairs& o) {
-  return packTexels(loadTexel(texelAt(data, offsetOfPixel<0>(o))), loadTexel(texelAt(data, offsetOfPixel<1>(o))),
-                    loadTexel(texelAt(data, offsetOfPixel<2>(o))), loadTexel(texelAt(data, offsetOfPixel<3>(o))));
-}
-// The same, but pixel k is neither addressed nor loaded, and gives 0, when
-// bit k of skip is set.
-inline __m128i gatherTexelsMasked(const void* data, const OffsetPairs& o, int skip) {
-  const uint32_t t0 = (skip & 1) != 0 ? 0u : loadTexel(texelAt(data, offsetOfPixel<0>(o)));
-  const uint32_t t1 = (skip & 2) != 0 ? 0u : loadTexel(texelAt(data, offsetOfPixel<1>(o)));
-  const uint32_t t2 = (skip & 4) != 0 ? 0u : loadTexel(texelAt(data, offsetOfPixel<2>(o)));
-  const uint32_t t3 = (skip & 8) != 0 ? 0u : loadTexel(texelAt(data, offsetOfPixel<3>(o)));
-  return packTexels(t0, t1, t2, t3);
-}
-
 // ---------------------------------------------------------------------------
 // Byte widening: each needed byte to the low byte of a 32-bit lane, zero above.
 
@@ -426,49 +386,6 @@ inline __m256 lerp(__m256 a, __m256 b, __m256 t) {
 }
 #endif
 
-// The sixteen floats of a four-pixel result as its four values (R, G, B, A
-// planes, or pixels 0-3), held as the build returns them: four __m128, or in
-// AVX10 two pairs (values 0 and 1, values 2 and 3), so that AVX10 blends eight
-// floats per operation. Lane by lane every operation is the four-float one.
-struct FourValues {
-#if defined(RGX_BUILD_AVX10)
-  __m256 pair01, pair23;
-#else
-  __m128 v0, v1, v2, v3;
-#endif
-};
-
-inline FourValues fourValues(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
-#if defined(RGX_BUILD_AVX10)
-  return {pairOf(v0, v1), pairOf(v2, v3)};
-#else
-  return {v0, v1, v2, v3};
-#endif
-}
-
-// Four vectors of widened bytes, each byte converted exactly and multiplied
-// by scale (one rounding).
-inline FourValues decodeFourValues(__m128i b0, __m128i b1, __m128i b2, __m128i b3, __m128 scale) {
-#if defined(RGX_BUILD_AVX10)
-  const __m256 s = bothHalves(scale);
-  const __m256i b01 = _mm256_insertf128_si256(_mm256_castsi128_si256(b0), b1, 1);
-  const __m256i b23 = _mm256_insertf128_si256(_mm256_castsi128_si256(b2), b3, 1);
-  return {_mm256_mul_ps(_mm256_cvtepi32_ps(b01), s), _mm256_mul_ps(_mm256_cvtepi32_ps(b23), s)};
-#else
-  return {_mm_mul_ps(toFloat(b0), scale), _mm_mul_ps(toFloat(b1), scale), _mm_mul_ps(toFloat(b2), scale),
-          _mm_mul_ps(toFloat(b3), scale)};
-#endif
-}
-
-// lerp value by value: a + (b - a) * t, subtract, multiply, add.
-inline FourValues lerp(const FourValues& a, const FourValues& b, const FourValues& t) {
-#if defined(RGX_BUILD_AVX10)
-  return {lerp(a.pair01, b.pair01, t.pair01), lerp(a.pair23, b.pair23, t.pair23)};
-#else
-  return {lerp(a.v0, b.v0, t.v0), lerp(a.v1, b.v1, t.v1), lerp(a.v2, b.v2, t.v2), lerp(a.v3, b.v3, t.v3)};
-#endif
-}
-
 // Four result values (R, G, B, A planes or four pixels) in the build's result
 // convention: four __m128, or two pairs in AVX10.
 inline Read4Result makeRead4Result(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
@@ -479,12 +396,204 @@ inline Read4Result makeRead4Result(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
 #endif
 }
 
-inline Read4Result toRead4Result(const FourValues& v) {
-#if defined(RGX_BUILD_AVX10)
-  return {{v.pair01, v.pair23}};
+// ---------------------------------------------------------------------------
+// Lane tests
+
+inline bool allLanes(__m128i mask) { return signMask(mask) == 15; }
+inline bool anyLane(__m128i mask) { return signMask(mask) != 0; }
+
+// ---------------------------------------------------------------------------
+// Gathers: texel offsets in parts, so that the corners of a footprint share
+// their column and row parts, and the four 2-byte loads of a gather.
+
+// 2*x of four columns, x sign-extended to 64 bits, in the lanes of texelOffsets.
+inline OffsetPairs columnOffsets(__m128i x) {
+  const __m128i xSign = signLanes(x);
+  const __m128i x01 = _mm_unpacklo_epi32(x, xSign);
+  const __m128i x23 = _mm_unpackhi_epi32(x, xSign);
+  return {_mm_add_epi64(x01, x01), _mm_add_epi64(x23, x23)};
+}
+// Four rows (or slices), taken as unsigned 32-bit, times the low 32 bits of
+// their pitch.
+inline OffsetPairs pitchOffsets(__m128i index, uint64_t pitch) {
+  const __m128i p = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(pitch)));
+  return {_mm_mul_epu32(_mm_unpacklo_epi32(index, zeroI()), p), _mm_mul_epu32(_mm_unpackhi_epi32(index, zeroI()), p)};
+}
+inline OffsetPairs addOffsets(const OffsetPairs& a, const OffsetPairs& b) {
+  return {_mm_add_epi64(a.pixels01, b.pixels01), _mm_add_epi64(a.pixels23, b.pixels23)};
+}
+
+// Four texels at their offsets from data, each inserted into the low 16 bits
+// of its 32-bit lane of `words` (whose low halves are zero).
+inline __m128i gatherTexels(const uint8_t* data, const OffsetPairs& off, __m128i words) {
+  words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<0>(off.pixels01))), 0);
+  words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<1>(off.pixels01))), 2);
+  words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<0>(off.pixels23))), 4);
+  return _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<1>(off.pixels23))), 6);
+}
+
+// The texel words (alpha byte set) of four texels at their offsets from data.
+inline __m128i gatherWords(const uint8_t* data, const OffsetPairs& off) {
+  return gatherTexels(data, off, splat(static_cast<int32_t>(kAlphaByte)));
+}
+
+// As gatherWords, but lane k loads nothing and keeps the word 0 when bit k of
+// `skipped` is set (a texel outside the image under clamp to border).
+inline __m128i gatherWordsMasked(const uint8_t* data, const OffsetPairs& off, int skipped) {
+  const __m128i loadedLanes = _mm_cmpeq_epi32(_mm_and_si128(splat(skipped), _mm_setr_epi32(1, 2, 4, 8)), zeroI());
+  __m128i words = _mm_and_si128(loadedLanes, splat(static_cast<int32_t>(kAlphaByte)));
+  if (!(skipped & 1)) words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<0>(off.pixels01))), 0);
+  if (!(skipped & 2)) words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<1>(off.pixels01))), 2);
+  if (!(skipped & 4)) words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<0>(off.pixels23))), 4);
+  if (!(skipped & 8)) words = _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<1>(off.pixels23))), 6);
+  return words;
+}
+
+// ---------------------------------------------------------------------------
+// Colours of four pixels, the form in which the multi-pixel reads decode and
+// blend them: R, G, B and A planes (lane k = pixel k). AVX10 also has the
+// form of eight-float pairs (R, G) and (B, A), which converts, scales and
+// blends both planes of a pair with one 256-bit operation; it uses that form
+// where its result is those pairs (the transposed layout). Each lane gets the
+// same operations in either form.
+//
+// Both forms offer: weight(w), the per-pixel weight as the blends take it;
+// decodeWords, gathered texel words (widened) to colours, B being the widened
+// third byte in the SSE3 build and the constant +0.0 elsewhere (the same
+// value: that byte is always 0); decodeTexels, the same with a given A plane
+// (the decoded alpha byte 255 of texels that are all loaded); decodeRun, R
+// and G bytes of a run with the run's constant B and A; rawBlend, the
+// eight-texel run's x blend on byte values, ((right - left) * w + left) *
+// scale per channel (the difference of two converted bytes is exact); lerp.
+
+struct ColourPlanes {
+  __m128 r, g, b, a;
+
+  using Weight = __m128;
+  static Weight weight(__m128 w) { return w; }
+
+  static ColourPlanes decodeWords(const Planes& bytes, __m128 scale) {
+    return decodeTexels(bytes, scale, _mm_mul_ps(toFloat(bytes.a), scale));
+  }
+  static ColourPlanes decodeTexels(const Planes& bytes, __m128 scale, __m128 aPlane) {
+#if defined(RGX_BUILD_SSE3)
+    const __m128 bPlane = _mm_mul_ps(toFloat(bytes.b), scale);
 #else
-  return {{v.v0, v.v1, v.v2, v.v3}};
+    const __m128 bPlane = zeroF();
 #endif
+    return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), bPlane, aPlane};
+  }
+  static ColourPlanes decodeRun(const PlanesRG& bytes, __m128 scale, __m128 bPlane, __m128 aPlane) {
+    return {_mm_mul_ps(toFloat(bytes.r), scale), _mm_mul_ps(toFloat(bytes.g), scale), bPlane, aPlane};
+  }
+  static ColourPlanes rawBlend(const RunPlanes& bytes, __m128 w, __m128 scale, __m128 bPlane, __m128 aPlane) {
+    const __m128 rLeft = toFloat(bytes.rLeft), gLeft = toFloat(bytes.gLeft);
+    const __m128 rBlend = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(toFloat(bytes.rRight), rLeft), w), rLeft);
+    const __m128 gBlend = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(toFloat(bytes.gRight), gLeft), w), gLeft);
+    return {_mm_mul_ps(rBlend, scale), _mm_mul_ps(gBlend, scale), bPlane, aPlane};
+  }
+};
+
+inline ColourPlanes lerp(const ColourPlanes& a, const ColourPlanes& b, __m128 t) {
+  return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
+
+// The four planes, in the build's result convention.
+inline Read4Result planesResult(const ColourPlanes& c) { return makeRead4Result(c.r, c.g, c.b, c.a); }
+
+// The four pixels' (R, G, B, A) colours, in the build's result convention.
+inline Read4Result pixelsResult(const ColourPlanes& c) {
+  const __m128 rg01 = _mm_unpacklo_ps(c.r, c.g), rg23 = _mm_unpackhi_ps(c.r, c.g);  // R0 G0 R1 G1, R2 G2 R3 G3
+  const __m128 ba01 = _mm_unpacklo_ps(c.b, c.a), ba23 = _mm_unpackhi_ps(c.b, c.a);
+  return makeRead4Result(_mm_movelh_ps(rg01, ba01), _mm_movehl_ps(ba01, rg01), _mm_movelh_ps(rg23, ba23),
+                         _mm_movehl_ps(ba23, rg23));
+}
+
+#if defined(RGX_BUILD_AVX10)
+inline __m256 pairToFloat(__m128i lo, __m128i hi) {
+  return _mm256_cvtepi32_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(lo), hi, 1));
+}
+
+struct ColourPairs {
+  __m256 rg, ba;
+
+  using Weight = __m256;
+  static Weight weight(__m128 w) { return bothHalves(w); }
+
+  static ColourPairs decodeWords(const Planes& bytes, __m128 scale) {
+    return decodeTexels(bytes, scale, _mm_mul_ps(toFloat(bytes.a), scale));
+  }
+  static ColourPairs decodeTexels(const Planes& bytes, __m128 scale, __m128 aPlane) {
+    return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)), pairOf(zeroF(), aPlane)};
+  }
+  static ColourPairs decodeRun(const PlanesRG& bytes, __m128 scale, __m128 bPlane, __m128 aPlane) {
+    return {_mm256_mul_ps(pairToFloat(bytes.r, bytes.g), bothHalves(scale)), pairOf(bPlane, aPlane)};
+  }
+  static ColourPairs rawBlend(const RunPlanes& bytes, __m128 w, __m128 scale, __m128 bPlane, __m128 aPlane) {
+    const __m256 left = pairToFloat(bytes.rLeft, bytes.gLeft);
+    const __m256 right = pairToFloat(bytes.rRight, bytes.gRight);
+    const __m256 blend = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(right, left), bothHalves(w)), left);
+    return {_mm256_mul_ps(blend, bothHalves(scale)), pairOf(bPlane, aPlane)};
+  }
+};
+
+inline ColourPairs lerp(const ColourPairs& a, const ColourPairs& b, __m256 t) {
+  return {lerp(a.rg, b.rg, t), lerp(a.ba, b.ba, t)};
+}
+inline Read4Result planesResult(const ColourPairs& c) { return {{c.rg, c.ba}}; }
+
+template <bool ResultIsPlanePairs>
+using ColoursFor = std::conditional_t<ResultIsPlanePairs, ColourPairs, ColourPlanes>;
+#else
+template <bool ResultIsPlanePairs>
+using ColoursFor = ColourPlanes;
+#endif
+
+// ---------------------------------------------------------------------------
+// Eight-pixel results from the four-pixel results of pixels 0-3 and 4-7.
+
+#if defined(RGX_BUILD_AVX10)
+// GCC leaves the upper halves of the YMM registers dirty on return from a
+// function that takes YMM arguments; a caller that goes on with SSE code
+// would pay for that on many processors. The results are stored by then.
+inline void leaveUpperClean() { _mm256_zeroupper(); }
+#endif
+
+// R, G, B and A planes of eight floats each.
+inline Float32 joinPlanes(const Read4Result& first, const Read4Result& second) {
+  Float32 out;
+#if defined(RGX_BUILD_AVX10)
+  // (R, G) | (R, G) -> R of eight, G of eight; likewise (B, A).
+  _mm256_storeu_ps(out.v + 0, _mm256_permute2f128_ps(first.v[0], second.v[0], 0x20));
+  _mm256_storeu_ps(out.v + 8, _mm256_permute2f128_ps(first.v[0], second.v[0], 0x31));
+  _mm256_storeu_ps(out.v + 16, _mm256_permute2f128_ps(first.v[1], second.v[1], 0x20));
+  _mm256_storeu_ps(out.v + 24, _mm256_permute2f128_ps(first.v[1], second.v[1], 0x31));
+  leaveUpperClean();
+#else
+  for (int plane = 0; plane < 4; ++plane) {
+    _mm_store_ps(out.v + 8 * plane, first.v[plane]);
+    _mm_store_ps(out.v + 8 * plane + 4, second.v[plane]);
+  }
+#endif
+  return out;
+}
+
+// Eight (R, G, B, A) colours in pixel order.
+inline Float32 joinPixels(const Read4Result& first, const Read4Result& second) {
+  Float32 out;
+#if defined(RGX_BUILD_AVX10)
+  _mm256_storeu_ps(out.v + 0, first.v[0]);
+  _mm256_storeu_ps(out.v + 8, first.v[1]);
+  _mm256_storeu_ps(out.v + 16, second.v[0]);
+  _mm256_storeu_ps(out.v + 24, second.v[1]);
+  leaveUpperClean();
+#else
+  for (int pixel = 0; pixel < 4; ++pixel) {
+    _mm_store_ps(out.v + 4 * pixel, first.v[pixel]);
+    _mm_store_ps(out.v + 16 + 4 * pixel, second.v[pixel]);
+  }
+#endif
+  return out;
 }
 
 }  // namespace RGX_NS

@@ -21,11 +21,6 @@ namespace RGX_NS {
 
 enum class PixelImage { D2, D3, Array2D };
 
-inline __m128 sizeOf(const ImageDescriptor* image) { return _mm_load_ps(image->sizeF); }
-inline __m128i maxIndexOf(const ImageDescriptor* image) {
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(image->maxIndex));
-}
-
 // Byte offset of the array layer that lane 2 selects.
 inline int64_t layerOffset(const ImageDescriptor* image, __m128 coord) {
   const int32_t layer = lane32<2>(layerIndex(coord, sizeOf(image), image->readPool));

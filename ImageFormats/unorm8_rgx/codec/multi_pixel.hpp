@@ -1,0 +1,64 @@
+// What the four- and eight-pixel reads of 2D and 3D images share: where B, A
+// and the byte mask come from in each layout, the colour form they blend in,
+// and the arrangement of their results.
+#pragma once
+
+#include "pixel_codec.hpp"
+#include "sampler.hpp"
+
+// The stages of the multi-pixel reads are inlined into each routine, so that
+// taps, weights and colours stay in registers from the tap stage to the result.
+#define RGX_STAGE inline __attribute__((always_inline))
+
+namespace RGX_NS {
+
+// The SSE3 build splits texel bytes with the pool's byteMask in the transposed
+// layout; the interleaved layout reads no mask (the other builds shuffle
+// bytes and never use it).
+template <Layout L>
+RGX_STAGE __m128i byteMaskOf(const ImageDescriptor* image) {
+  if constexpr (L == Layout::Transposed) {
+    return poolInt(image->readPool, unorm8_rgx::ReadConstantPool_byteMask);
+  } else {
+    return splat(0xFF);
+  }
+}
+
+// Alpha of the run paths: the pool's `one` in the transposed layout, the
+// constant 1.0 in the interleaved one.
+template <Layout L>
+RGX_STAGE __m128 runAlphaOf(const ImageDescriptor* image) {
+  if constexpr (L == Layout::Transposed) {
+    return poolFloat(image->readPool, unorm8_rgx::ReadConstantPool_one);
+  } else {
+    return splat(1.0f);
+  }
+}
+
+// Colours are decoded and blended in the form of the transposed result
+// (planes, or plane pairs in AVX10) and rearranged per pixel at the end for
+// the interleaved layout.
+template <Layout L>
+using ColoursOf = ColoursFor<L == Layout::Transposed>;
+
+// A of a loaded texel: its alpha byte, 255, decoded.
+inline __m128 loadedAlpha(__m128 scale) { return _mm_mul_ps(splat(255.0f), scale); }
+
+// The gather of four texels that are all loaded (no alpha byte needed in the
+// words: A is that of every loaded texel).
+template <class Colours>
+RGX_STAGE Colours gatherColours(const uint8_t* data, const OffsetPairs& offsets, __m128 scale, __m128i byteMask) {
+  return Colours::decodeTexels(widenWordsTransposed(gatherTexels(data, offsets, zeroI()), byteMask), scale,
+                               loadedAlpha(scale));
+}
+
+template <Layout L, class Colours>
+RGX_STAGE Read4Result arrange(const Colours& c) {
+  if constexpr (L == Layout::Transposed) {
+    return planesResult(c);
+  } else {
+    return pixelsResult(c);
+  }
+}
+
+}  // namespace RGX_NS
