@@ -1,9 +1,17 @@
 # cmake --install puts the public header, the library and a package config in
-# place, so that a host project can find_package(unorm8_rgx).
+# place, so that a host project can find_package(unorm8_rgx) and use
+#   unorm8_rgx::unorm8_rgx  the shared library (its file: $<TARGET_FILE:...>)
+#   unorm8_rgx::headers     the public header alone, for hosts that dlopen the
+#                           library, as a compute runtime does
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS unorm8_rgx EXPORT unorm8_rgxTargets
+add_library(unorm8_rgx_headers INTERFACE)
+target_include_directories(unorm8_rgx_headers INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+set_target_properties(unorm8_rgx_headers PROPERTIES EXPORT_NAME headers)
+
+install(TARGETS unorm8_rgx unorm8_rgx_headers EXPORT unorm8_rgxTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY include/unorm8_rgx DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT unorm8_rgxTargets NAMESPACE unorm8_rgx::

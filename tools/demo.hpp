@@ -1,0 +1,91 @@
+// The demo's plain interface between its driver and its sections.
+//
+// Each family of routines has one source, tools/demo_<family>.cpp, that
+// registers a Section: a function that shows the routines at work on a small
+// image, and rows for the throughput table. The driver loads the library,
+// picks the build, prints the sections in order and times every row in every
+// build the processor runs. A routine whose slot is still empty ("pending")
+// is reported as such and never called.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/cpu.hpp"
+#include "host/library.hpp"
+#include "host/owned_image.hpp"
+#include "unorm8_rgx/unorm8_rgx.h"
+
+namespace unorm8_rgx::demo {
+
+using host::Build;
+using host::OwnedImage;
+using host::Tables;
+
+enum class Table { Transposed, Plain };
+
+// The routine in a slot, or null while it is pending.
+const void* routineAt(const Tables& tables, Table table, unsigned slot);
+// A slot's routine typed by its family (entry types of the public header).
+template <class Fn>
+Fn* as(const void* routine) {
+  return reinterpret_cast<Fn*>(const_cast<void*>(routine));
+}
+template <class Fn>
+Fn* routine(const Tables& tables, Table table, unsigned slot) {
+  return as<Fn>(routineAt(tables, table, slot));
+}
+
+// What a section's show function gets: the chosen build and its tables.
+struct Context {
+  Build build;
+  Tables tables;
+};
+
+// One line of the throughput table. batch makes one round of calls through
+// the routine of (table, slot) of the given build on the image and returns
+// the number of pixels handled; the driver repeats it and divides by time.
+struct ThroughputRow {
+  const char* operation;
+  Table table;
+  unsigned slot;
+  uint64_t (*batch)(Build build, const void* routine, OwnedImage& image);
+};
+
+struct Section {
+  int order;  // sections are shown in increasing order
+  const char* title;
+  void (*show)(const Context& context);
+  std::vector<ThroughputRow> rows;
+};
+
+// A section source registers itself with a namespace-scope
+//   const demo::SectionRegistration registered{demo::Section{...}};
+struct SectionRegistration {
+  explicit SectionRegistration(Section section);
+};
+std::vector<Section>& registeredSections();
+
+// The image every throughput row runs on: 512 x 64 texels, rows 1 KiB apart.
+inline constexpr int32_t kThroughputWidth = 512;
+inline constexpr int32_t kThroughputHeight = 64;
+
+// Shared output helpers.
+
+// Fills an image with a pattern that makes every texel tell where it is:
+// R = 36·x, G = 85·y + 17·z (modulo 256).
+void fillPattern(OwnedImage& image);
+// "rrgg" in hex.
+std::string texelHex(const uint8_t* texel);
+// The image, one line per row of texels, each line indented by two spaces.
+void printImage(const OwnedImage& image);
+// "(0.50196, 1, 0, 1)" and "(128, 255, 0, 255)".
+std::string floatsText(const float* v, int count);
+std::string intsText(const int32_t* v, int count);
+// "[slot 2560]" or "[plain slot 512]".
+std::string slotText(Table table, unsigned slot);
+// Prints "  <what>  <slot>  pending" and returns true when the routine is null.
+bool reportPending(const void* routine, const char* what, Table table, unsigned slot);
+
+}  // namespace unorm8_rgx::demo

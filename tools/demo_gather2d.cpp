@@ -1,0 +1,92 @@
+// Four- and eight-pixel reads of 2D images: one call reads four (or eight)
+// pixels at float coordinates, colours in R, G, B, A planes (transposed
+// table) or one (R, G, B, A) per pixel (plain table).
+#include <cstdio>
+
+#include "demo.hpp"
+#include "host/calls.hpp"
+
+namespace unorm8_rgx::demo {
+namespace {
+
+constexpr unsigned kNearestClampEdge = 2;
+constexpr unsigned kBilinearClampEdge = 2 + 16;  // unnormalized, linear, clamp to edge
+
+void showGather2d(const Context& context) {
+  OwnedImage image(8, 4);
+  fillPattern(image);
+  std::printf("  the 8 x 4 pattern image; bilinear, clamp_edge, coordinates in texels\n");
+  const float x[8] = {0.5f, 1.0f, 4.25f, 9.0f, 0.5f, 1.5f, 2.5f, 3.5f};
+  const float y[8] = {0.5f, 1.0f, 2.5f, -3.0f, 3.5f, 3.5f, 3.5f, 3.5f};
+  std::printf("      x = (0.5, 1, 4.25, 9), y = (0.5, 1, 2.5, -3)\n");
+
+  const unsigned read4Slot = Transposed_read4_2d_ff + kBilinearClampEdge;
+  const void* read4 = routineAt(context.tables, Table::Transposed, read4Slot);
+  if (!reportPending(read4, "four-pixel read, transposed", Table::Transposed, read4Slot)) {
+    const host::Floats16 r =
+        host::callRead4(context.build, read4, image.descriptor(), {x[0], x[1], x[2], x[3]}, {y[0], y[1], y[2], y[3]});
+    std::printf("  %-41s %s\n", "four pixels, transposed: R and G planes", slotText(Table::Transposed, read4Slot).c_str());
+    std::printf("      R %s\n      G %s\n", floatsText(r.v, 4).c_str(), floatsText(r.v + 4, 4).c_str());
+  }
+  const unsigned plainSlot = Plain_read4_2d_ff + kBilinearClampEdge;
+  const void* plain = routineAt(context.tables, Table::Plain, plainSlot);
+  if (!reportPending(plain, "four-pixel read, interleaved", Table::Plain, plainSlot)) {
+    const host::Floats16 r =
+        host::callRead4(context.build, plain, image.descriptor(), {x[0], x[1], x[2], x[3]}, {y[0], y[1], y[2], y[3]});
+    std::printf("  %-41s %s\n", "four pixels, interleaved: pixel 2", slotText(Table::Plain, plainSlot).c_str());
+    std::printf("      %s\n", floatsText(r.v + 8, 4).c_str());
+  }
+  const unsigned read8Slot = Transposed_read8_2d_ff + kBilinearClampEdge;
+  const void* read8 = routineAt(context.tables, Table::Transposed, read8Slot);
+  if (!reportPending(read8, "eight-pixel read, transposed", Table::Transposed, read8Slot)) {
+    alignas(32) float result[32];
+    host::callRead8(context.build, read8, result, image.descriptor(), x, y);
+    std::printf("  %-41s %s\n", "eight pixels, transposed: R of pixels 4-7", slotText(Table::Transposed, read8Slot).c_str());
+    std::printf("      at y = 3.5, x = (0.5, 1.5, 2.5, 3.5): R %s\n", floatsText(result + 4, 4).c_str());
+  }
+}
+
+// Throughput: four (eight) pixels a call along each row of the image, a
+// little off the texel centres.
+volatile float foldedResults;
+
+template <int Pixels>
+uint64_t readBatch(Build build, const void* routine, OwnedImage& image) {
+  float sink = 0.0f;
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); x += Pixels) {
+      float xs[8], ys[8];
+      for (int k = 0; k < 8; ++k) {
+        xs[k] = static_cast<float>(x + k) + 0.3f;
+        ys[k] = static_cast<float>(y) + 0.6f;
+      }
+      if constexpr (Pixels == 4) {
+        sink += host::callRead4(build, routine, image.descriptor(), {xs[0], xs[1], xs[2], xs[3]},
+                                {ys[0], ys[1], ys[2], ys[3]})
+                    .v[0];
+      } else {
+        alignas(32) float result[32];
+        sink += host::callRead8(build, routine, result, image.descriptor(), xs, ys)[0];
+      }
+    }
+  }
+  foldedResults = sink;
+  return static_cast<uint64_t>(image.width()) * static_cast<uint64_t>(image.height());
+}
+
+const SectionRegistration registered{Section{
+    40,
+    "Four- and eight-pixel reads of 2D images",
+    showGather2d,
+    {
+        {"four-pixel 2D, nearest, transposed", Table::Transposed, Transposed_read4_2d_ff + kNearestClampEdge,
+         readBatch<4>},
+        {"four-pixel 2D, bilinear, transposed", Table::Transposed, Transposed_read4_2d_ff + kBilinearClampEdge,
+         readBatch<4>},
+        {"four-pixel 2D, bilinear, interleaved", Table::Plain, Plain_read4_2d_ff + kBilinearClampEdge, readBatch<4>},
+        {"eight-pixel 2D, bilinear, transposed", Table::Transposed, Transposed_read8_2d_ff + kBilinearClampEdge,
+         readBatch<8>},
+    }}};
+
+}  // namespace
+}  // namespace unorm8_rgx::demo

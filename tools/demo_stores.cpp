@@ -1,0 +1,241 @@
+// Stores and convert_pixel: write_imagef of one texel, the four- and
+// eight-texel row stores, span stores of both layouts, convert_pixel.
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "demo.hpp"
+#include "host/calls.hpp"
+
+namespace unorm8_rgx::demo {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+float fromBits(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+// "  <what>  [slot n]  <after>", then, when given, "      <input>  -> <result>".
+void printStep(const std::string& what, Table table, unsigned slot, const std::string& after = "") {
+  const std::string slotted = slotText(table, slot);
+  if (after.empty()) {
+    std::printf("  %-46s %s\n", what.c_str(), slotted.c_str());
+  } else {
+    std::printf("  %-46s %-12s %s\n", what.c_str(), slotted.c_str(), after.c_str());
+  }
+}
+void printOutcome(const std::string& input, const std::string& result) {
+  std::printf("      %-42s -> %s\n", input.c_str(), result.c_str());
+}
+
+std::string rowHex(const OwnedImage& image, int32_t x, int32_t y, int32_t count) {
+  std::string text;
+  for (int32_t i = 0; i < count; ++i) {
+    if (i > 0) text += ' ';
+    text += texelHex(image.texel(x + i, y));
+  }
+  return text;
+}
+
+void showStores(const Context& context) {
+  OwnedImage image(8, 4);
+  fillPattern(image);
+  std::printf("  an 8 x 4 image, texels in hex as rrgg (R = 36x, G = 85y):\n");
+  printImage(image);
+
+  const unsigned writeSlot = Transposed_write_2d_fi;
+  const void* write = routineAt(context.tables, Table::Transposed, writeSlot);
+  if (!reportPending(write, "write_imagef", Table::Transposed, writeSlot)) {
+    as<WriteImageFFn>(write)(image.descriptor(), _mm_setr_ps(0.5f, 1.0f, 0.25f, kNaN), _mm_setr_epi32(1, 1, 0, 0));
+    printStep("write_imagef at (1, 1)", Table::Transposed, writeSlot);
+    printOutcome("(0.5, 1, 0.25, NaN): B and A are dropped", "texel (1, 1) = " + texelHex(image.texel(1, 1)));
+  }
+
+  const unsigned write4Slot = Transposed_write4_2d_fi;
+  const void* write4 = routineAt(context.tables, Table::Transposed, write4Slot);
+  if (!reportPending(write4, "four-texel store", Table::Transposed, write4Slot)) {
+    as<Write4Fn>(write4)(image.descriptor(), _mm_setr_ps(0.0f, 0.5f, 1.0f, kNaN),
+                         _mm_setr_ps(-1.0f, 2.0f, 0.25f, 1.0f), _mm_setzero_ps(), _mm_setzero_ps(),
+                         _mm_setr_epi32(2, 2, 0, 0));
+    printStep("four-texel store, transposed, at (2, 2)", Table::Transposed, write4Slot);
+    printOutcome("R = (0, 0.5, 1, NaN), G = (-1, 2, 0.25, 1)", rowHex(image, 2, 2, 4));
+  }
+
+  const unsigned spanSlot = Transposed_write_array_2d_fi;
+  const void* span = routineAt(context.tables, Table::Transposed, spanSlot);
+  if (!reportPending(span, "span store", Table::Transposed, spanSlot)) {
+    alignas(16) float r[8], g[8];
+    for (int i = 0; i < 8; ++i) {
+      r[i] = static_cast<float>(i) / 7.0f;
+      g[i] = 1.0f - r[i];
+    }
+    const int32_t status = as<WriteSpanTransposedFn>(span)(image.descriptor(), 0, 3, 8, r, g);
+    printStep("span store, transposed, 8 texels of row 3", Table::Transposed, spanSlot,
+              "returns " + std::to_string(status));
+    printOutcome("R = i/7, G = 1 - i/7 (i = 0..7)", rowHex(image, 0, 3, 8));
+  }
+
+  std::printf("  the image after the stores:\n");
+  printImage(image);
+
+  const unsigned convertSlot = Transposed_convert_pixel;
+  const void* convert = routineAt(context.tables, Table::Transposed, convertSlot);
+  if (reportPending(convert, "convert_pixel", Table::Transposed, convertSlot)) return;
+  struct Example {
+    const char* text;
+    float r, g;
+  };
+  const Example examples[] = {
+      {"(NaN, -0): NaN and everything <= 0 give 0", kNaN, -0.0f},
+      {"(0.002, 0.5): scaled 0.51 and 127.5", 0.002f, 0.5f},
+      {"(1.5/255, 2.5/255): ties go to even", fromBits(0x3BC0C0C1u), fromBits(0x3C20A0A1u)},
+      {"(254.5/255, 2)", fromBits(0x3F7F7F7Fu), 2.0f},
+      {"(-inf, +inf)", -kInf, kInf},
+  };
+  printStep("convert_pixel: colour (R, G, 0, 1) to a texel", Table::Transposed, convertSlot);
+  for (const Example& e : examples) {
+    const float colour[4] = {e.r, e.g, 0.0f, 1.0f};
+    uint8_t texel[2] = {0xAA, 0xAA};
+    as<ConvertPixelFn>(convert)(colour, texel, image.writePool());
+    printOutcome(e.text, texelHex(texel));
+  }
+}
+
+// Throughput: colours for a whole row of the throughput image, in planes and
+// interleaved, made once.
+struct RowColours {
+  alignas(32) float r[kThroughputWidth];
+  alignas(32) float g[kThroughputWidth];
+  alignas(32) float rgba[4 * kThroughputWidth];
+};
+const RowColours& rowColours() {
+  static const RowColours colours = [] {
+    RowColours c{};
+    for (int i = 0; i < kThroughputWidth; ++i) {
+      c.r[i] = static_cast<float>(i % 256) / 255.0f;
+      c.g[i] = 1.0f - c.r[i];
+      const float rgba[4] = {c.r[i], c.g[i], 0.0f, 1.0f};
+      std::memcpy(c.rgba + 4 * i, rgba, sizeof rgba);
+    }
+    return c;
+  }();
+  return colours;
+}
+
+uint64_t pixelsOf(const OwnedImage& image) { return uint64_t(image.width()) * uint64_t(image.height()); }
+
+uint64_t writeImagefBatch(Build, const void* routine, OwnedImage& image) {
+  auto* write = as<WriteImageFFn>(routine);
+  const RowColours& c = rowColours();
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); ++x) {
+      write(image.descriptor(), _mm_load_ps(c.rgba + 4 * x), _mm_setr_epi32(x, y, 0, 0));
+    }
+  }
+  return pixelsOf(image);
+}
+
+uint64_t convertPixelBatch(Build, const void* routine, OwnedImage& image) {
+  auto* convert = as<ConvertPixelFn>(routine);
+  const RowColours& c = rowColours();
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); ++x) convert(c.rgba + 4 * x, image.texel(x, y), image.writePool());
+  }
+  return pixelsOf(image);
+}
+
+template <Table Layout>
+uint64_t write4Batch(Build, const void* routine, OwnedImage& image) {
+  auto* write4 = as<Write4Fn>(routine);
+  const RowColours& c = rowColours();
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); x += 4) {
+      const __m128i coord = _mm_setr_epi32(x, y, 0, 0);
+      if constexpr (Layout == Table::Transposed) {
+        write4(image.descriptor(), _mm_load_ps(c.r + x), _mm_load_ps(c.g + x), _mm_setzero_ps(), _mm_setzero_ps(),
+               coord);
+      } else {
+        const float* p = c.rgba + 4 * x;
+        write4(image.descriptor(), _mm_load_ps(p), _mm_load_ps(p + 4), _mm_load_ps(p + 8), _mm_load_ps(p + 12),
+               coord);
+      }
+    }
+  }
+  return pixelsOf(image);
+}
+
+// The four eight-float values of an eight-texel store at column x.
+template <Table Layout>
+void write8Values(const RowColours& c, int32_t x, float (&values)[4][8]) {
+  if constexpr (Layout == Table::Transposed) {
+    for (int k = 0; k < 8; ++k) {
+      values[0][k] = c.r[x + k];
+      values[1][k] = c.g[x + k];
+      values[2][k] = 0.0f;
+      values[3][k] = 1.0f;
+    }
+  } else {
+    // Value k: texel x+k in its low four floats, texel x+4+k in its high four.
+    for (int k = 0; k < 4; ++k) {
+      std::memcpy(values[k], c.rgba + 4 * (x + k), 4 * sizeof(float));
+      std::memcpy(values[k] + 4, c.rgba + 4 * (x + 4 + k), 4 * sizeof(float));
+    }
+  }
+}
+
+template <Table Layout>
+uint64_t write8Batch(Build build, const void* routine, OwnedImage& image) {
+  const RowColours& c = rowColours();
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); x += 8) {
+      float values[4][8];
+      write8Values<Layout>(c, x, values);
+      const int32_t coord[4] = {x, y, 0, 0};
+      host::callWrite8(build, routine, image.descriptor(), values, coord);
+    }
+  }
+  return pixelsOf(image);
+}
+
+// One span store per row, from column First to the end of the row: First 0
+// starts on a 16-byte boundary, First 1 two bytes past one.
+template <Table Layout, int32_t First>
+uint64_t spanBatch(Build, const void* routine, OwnedImage& image) {
+  const RowColours& c = rowColours();
+  const uint64_t count = static_cast<uint64_t>(image.width() - First);
+  for (int32_t y = 0; y < image.height(); ++y) {
+    if constexpr (Layout == Table::Transposed) {
+      as<WriteSpanTransposedFn>(routine)(image.descriptor(), First, y, count, c.r, c.g);
+    } else {
+      as<WriteSpanFn>(routine)(image.descriptor(), First, y, count, c.rgba);
+    }
+  }
+  return count * static_cast<uint64_t>(image.height());
+}
+
+const SectionRegistration registered{Section{
+    10,
+    "Stores and convert_pixel",
+    showStores,
+    {
+        {"write_imagef, one texel", Table::Transposed, Transposed_write_2d_fi, writeImagefBatch},
+        {"convert_pixel", Table::Transposed, Transposed_convert_pixel, convertPixelBatch},
+        {"four-texel store, transposed", Table::Transposed, Transposed_write4_2d_fi, write4Batch<Table::Transposed>},
+        {"four-texel store, interleaved", Table::Plain, Plain_write4_2d_fi, write4Batch<Table::Plain>},
+        {"eight-texel store, transposed", Table::Transposed, Transposed_write8_2d_fi, write8Batch<Table::Transposed>},
+        {"eight-texel store, interleaved", Table::Plain, Plain_write8_2d_fi, write8Batch<Table::Plain>},
+        {"span store, transposed, aligned row", Table::Transposed, Transposed_write_array_2d_fi,
+         spanBatch<Table::Transposed, 0>},
+        {"span store, transposed, row start + 2 bytes", Table::Transposed, Transposed_write_array_2d_fi,
+         spanBatch<Table::Transposed, 1>},
+        {"span store, interleaved, aligned row", Table::Plain, Plain_write_array_2d_fi, spanBatch<Table::Plain, 0>},
+        {"span store, interleaved, row start + 2 bytes", Table::Plain, Plain_write_array_2d_fi,
+         spanBatch<Table::Plain, 1>},
+    }}};
+
+}  // namespace
+}  // namespace unorm8_rgx::demo

@@ -1,0 +1,187 @@
+// unorm8_rgx_demo: loads libunorm8_rgx.so as a compute runtime would, picks
+// a build by the processor, shows the routines at work on a small image and
+// times them in every build the processor runs.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "demo.hpp"
+
+namespace unorm8_rgx::demo {
+namespace {
+
+// Exit status when the processor lacks the build asked for (the usual
+// "skipped" status of test drivers).
+constexpr int kBuildNotRun = 77;
+
+struct Options {
+  std::string library = UNORM8_RGX_LIBRARY_PATH;
+  std::optional<Build> build;
+  bool throughput = true;
+};
+
+void printUsage(const char* program) {
+  std::printf(
+      "usage: %s [--library PATH] [--build SSE3|SSE41|AVX10] [--no-throughput]\n"
+      "  --library PATH   the library to load (default: %s)\n"
+      "  --build NAME     use this build instead of the fastest one the processor runs;\n"
+      "                   exits with status %d when the processor cannot run it\n"
+      "  --no-throughput  skip the throughput table\n",
+      program, UNORM8_RGX_LIBRARY_PATH, kBuildNotRun);
+}
+
+// Returns false (after a message) on a bad command line.
+bool parseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--library" && i + 1 < argc) {
+      options.library = argv[++i];
+    } else if (arg == "--build" && i + 1 < argc) {
+      options.build = host::parseBuild(argv[++i]);
+      if (!options.build) {
+        std::fprintf(stderr, "unknown build '%s' (SSE3, SSE41 or AVX10)\n", argv[i]);
+        return false;
+      }
+    } else if (arg == "--no-throughput") {
+      options.throughput = false;
+    } else {
+      std::fprintf(stderr, "unknown argument '%s'\n", arg.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+const char* yesNo(bool b) { return b ? "yes" : "no"; }
+
+unsigned pendingSlots(const void* const* table, unsigned size) {
+  return static_cast<unsigned>(std::count(table, table + size, nullptr));
+}
+
+// Best of three rounds, each repeating the batch for at least 10 ms.
+double mpixelsPerSecond(const ThroughputRow& row, Build build, const void* routine, OwnedImage& image) {
+  using Clock = std::chrono::steady_clock;
+  row.batch(build, routine, image);  // warm the caches and the branch predictors
+  double best = 0.0;
+  for (int round = 0; round < 3; ++round) {
+    const Clock::time_point start = Clock::now();
+    uint64_t pixels = 0;
+    double seconds = 0.0;
+    do {
+      pixels += row.batch(build, routine, image);
+      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (seconds < 0.01);
+    best = std::max(best, static_cast<double>(pixels) / seconds * 1e-6);
+  }
+  return best;
+}
+
+void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
+                     const std::vector<Section>& sections) {
+  std::vector<Build> builds;
+  std::vector<Tables> tables;
+  for (Build b : host::kAllBuilds) {
+    if (!host::cpuRuns(b, cpu)) continue;
+    builds.push_back(b);
+    tables.push_back(host::findTables(library, b));
+  }
+  std::printf("\n== Throughput, Mpixel/s (%d x %d image, best of 3 rounds) ==\n", kThroughputWidth,
+              kThroughputHeight);
+  std::printf("  %-44s", "operation");
+  for (Build b : builds) std::printf(" %9s", host::buildName(b));
+  std::printf("\n");
+  OwnedImage image(kThroughputWidth, kThroughputHeight);
+  fillPattern(image);
+  for (const Section& section : sections) {
+    for (const ThroughputRow& row : section.rows) {
+      std::printf("  %-44s", row.operation);
+      for (std::size_t i = 0; i < builds.size(); ++i) {
+        const void* routine = routineAt(tables[i], row.table, row.slot);
+        if (routine == nullptr) {
+          std::printf(" %9s", "pending");
+        } else {
+          std::printf(" %9.1f", mpixelsPerSecond(row, builds[i], routine, image));
+        }
+        std::fflush(stdout);
+      }
+      std::printf("\n");
+    }
+  }
+}
+
+int run(const Options& options) {
+  const host::CpuFeatures cpu = host::detectCpuFeatures();
+  std::printf("unorm8_rgx demo: OpenCL C image built-ins for UNORM_INT8 RGx texels\n\n");
+  std::printf("CPU      SSE3 %s, SSE4.1 %s, AVX %s; runs the builds", yesNo(cpu.sse3), yesNo(cpu.sse41),
+              yesNo(cpu.avx));
+  for (Build b : host::kAllBuilds) {
+    if (host::cpuRuns(b, cpu)) std::printf(" %s", host::buildName(b));
+  }
+  std::printf("\n");
+
+  Build build;
+  if (options.build) {
+    build = *options.build;
+    if (!host::cpuRuns(build, cpu)) {
+      std::fprintf(stderr, "this processor cannot run the %s build\n", host::buildName(build));
+      return kBuildNotRun;
+    }
+    std::printf("build    %s (chosen with --build)\n", host::buildName(build));
+  } else {
+    const std::optional<Build> best = host::bestBuild(cpu);
+    if (!best) {
+      std::fprintf(stderr, "this processor runs none of the builds (SSE3 at least is needed)\n");
+      return kBuildNotRun;
+    }
+    build = *best;
+    std::printf("build    %s (the fastest this processor runs; --build to choose)\n", host::buildName(build));
+  }
+
+  host::Library library = host::openLibrary(options.library);
+  const Tables tables = host::findTables(library, build);
+  const std::string suffix = host::buildName(build);
+  std::printf("library  %s\n", library.path.c_str());
+  std::printf("tables   __FunctionTableTransposed_%s: %u slots, %u pending\n", suffix.c_str(),
+              unsigned{Transposed_tableSize}, pendingSlots(tables.transposed, Transposed_tableSize));
+  std::printf("         __FunctionTable_%s: %u slots, %u pending\n", suffix.c_str(), unsigned{Plain_tableSize},
+              pendingSlots(tables.plain, Plain_tableSize));
+
+  std::vector<Section> sections = registeredSections();
+  std::stable_sort(sections.begin(), sections.end(),
+                   [](const Section& a, const Section& b) { return a.order < b.order; });
+  const Context context{build, tables};
+  for (const Section& section : sections) {
+    std::printf("\n== %s (%s build) ==\n", section.title, host::buildName(build));
+    section.show(context);
+  }
+  if (options.throughput) printThroughput(library, cpu, sections);
+  closeLibrary(library);
+  return 0;
+}
+
+}  // namespace
+}  // namespace unorm8_rgx::demo
+
+int main(int argc, char** argv) {
+  unorm8_rgx::demo::Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      unorm8_rgx::demo::printUsage(argv[0]);
+      return 0;
+    }
+  }
+  if (!unorm8_rgx::demo::parseOptions(argc, argv, options)) {
+    unorm8_rgx::demo::printUsage(argv[0]);
+    return 2;
+  }
+  try {
+    return unorm8_rgx::demo::run(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return 1;
+  }
+}
