@@ -225,17 +225,6 @@ inline __m128i loadEightTexels(const uint8_t* p) { return _mm_loadu_si128(reinte
 inline constexpr uint32_t kAlphaByte = 0xFF000000u;
 inline uint32_t texelWord(uint32_t texel) { return texel | kAlphaByte; }
 
-// Four 16-bit texels (or 32-bit words) in pixel order in the four lanes:
-// pixels 0 and 2 go to the low halves of the 64-bit lanes of one value,
-// pixels 1 and 3 to another that is shifted up by 32 and ORed in.
-inline __m128i packTexels(uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3) {
-  const __m128i even = _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int32_t>(t0)),
-                                          _mm_cvtsi32_si128(static_cast<int32_t>(t2)));
-  const __m128i odd = _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int32_t>(t1)),
-                                         _mm_cvtsi32_si128(static_cast<int32_t>(t3)));
-  return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
-}
-
 // ---------------------------------------------------------------------------
 // Byte widening: each needed byte to the low byte of a 32-bit lane, zero above.
 
@@ -269,24 +258,6 @@ inline Planes widenWordsTransposed(__m128i words, __m128i byteMask) {
 #endif
 }
 
-// Four texel words -> each pixel's (R, G, B, A), B widened from byte 2 (zero).
-struct PixelsI {
-  __m128i p0, p1, p2, p3;
-};
-inline PixelsI widenWordsInterleaved(__m128i words) {
-#if defined(RGX_BUILD_SSE3)
-  const __m128i lo = _mm_unpacklo_epi8(words, zeroI());
-  const __m128i hi = _mm_unpackhi_epi8(words, zeroI());
-  return {_mm_unpacklo_epi16(lo, zeroI()), _mm_unpackhi_epi16(lo, zeroI()), _mm_unpacklo_epi16(hi, zeroI()),
-          _mm_unpackhi_epi16(hi, zeroI())};
-#else
-  return {_mm_cvtepu8_epi32(words),
-          _mm_shuffle_epi8(words, _mm_setr_epi8(4, -1, -1, -1, 5, -1, -1, -1, 6, -1, -1, -1, 7, -1, -1, -1)),
-          _mm_shuffle_epi8(words, _mm_setr_epi8(8, -1, -1, -1, 9, -1, -1, -1, 10, -1, -1, -1, 11, -1, -1, -1)),
-          _mm_shuffle_epi8(words, _mm_setr_epi8(12, -1, -1, -1, 13, -1, -1, -1, 14, -1, -1, -1, 15, -1, -1, -1))};
-#endif
-}
-
 // Four-texel run (8 bytes R0 G0 .. R3 G3) -> R and G planes.
 struct PlanesRG {
   __m128i r, g;
@@ -299,19 +270,6 @@ inline PlanesRG widenRun4Transposed(__m128i run, __m128i byteMask) {
   (void)byteMask;
   return {_mm_shuffle_epi8(run, _mm_setr_epi8(0, -1, -1, -1, 2, -1, -1, -1, 4, -1, -1, -1, 6, -1, -1, -1)),
           _mm_shuffle_epi8(run, _mm_setr_epi8(1, -1, -1, -1, 3, -1, -1, -1, 5, -1, -1, -1, 7, -1, -1, -1))};
-#endif
-}
-
-// Four-texel run -> (R0, G0, R1, G1) and (R2, G2, R3, G3).
-struct PairsRG {
-  __m128i pixels01, pixels23;
-};
-inline PairsRG widenRun4Interleaved(__m128i run) {
-#if defined(RGX_BUILD_SSE3)
-  const __m128i w = _mm_unpacklo_epi8(run, zeroI());
-  return {_mm_unpacklo_epi16(w, zeroI()), _mm_unpackhi_epi16(w, zeroI())};
-#else
-  return {_mm_cvtepu8_epi32(run), _mm_cvtepu8_epi32(_mm_srli_epi64(run, 32))};
 #endif
 }
 
@@ -330,27 +288,6 @@ inline RunPlanes widenRun8Transposed(__m128i run, __m128i byteMask) {
           _mm_shuffle_epi8(run, _mm_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1)),
           _mm_shuffle_epi8(run, _mm_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1)),
           _mm_shuffle_epi8(run, _mm_setr_epi8(3, -1, -1, -1, 7, -1, -1, -1, 11, -1, -1, -1, 15, -1, -1, -1))};
-#endif
-}
-
-// Eight-texel run -> per pixel pair the (R, G) of the left taps and of the
-// right taps: left01 = (Rl0, Gl0, Rl1, Gl1), right01, left23, right23.
-struct RunPairs {
-  __m128i left01, right01, left23, right23;
-};
-inline RunPairs widenRun8Interleaved(__m128i run) {
-#if defined(RGX_BUILD_SSE3)
-  const __m128i lo = _mm_unpacklo_epi8(run, zeroI());  // 32-bit words: L0 R0 L1 R1
-  const __m128i hi = _mm_unpackhi_epi8(run, zeroI());  // L2 R2 L3 R3
-  const __m128i left = asInt(_mm_shuffle_ps(asFloat(lo), asFloat(hi), _MM_SHUFFLE(2, 0, 2, 0)));
-  const __m128i right = asInt(_mm_shuffle_ps(asFloat(lo), asFloat(hi), _MM_SHUFFLE(3, 1, 3, 1)));
-  return {_mm_unpacklo_epi16(left, zeroI()), _mm_unpacklo_epi16(right, zeroI()), _mm_unpackhi_epi16(left, zeroI()),
-          _mm_unpackhi_epi16(right, zeroI())};
-#else
-  return {_mm_shuffle_epi8(run, _mm_setr_epi8(0, -1, -1, -1, 1, -1, -1, -1, 4, -1, -1, -1, 5, -1, -1, -1)),
-          _mm_shuffle_epi8(run, _mm_setr_epi8(2, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 7, -1, -1, -1)),
-          _mm_shuffle_epi8(run, _mm_setr_epi8(8, -1, -1, -1, 9, -1, -1, -1, 12, -1, -1, -1, 13, -1, -1, -1)),
-          _mm_shuffle_epi8(run, _mm_setr_epi8(10, -1, -1, -1, 11, -1, -1, -1, 14, -1, -1, -1, 15, -1, -1, -1))};
 #endif
 }
 
@@ -379,8 +316,6 @@ inline Halves splitHalves(__m256 v) {
 #if defined(RGX_BUILD_AVX10)
 inline __m256 pairOf(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
 inline __m256 bothHalves(__m128 v) { return pairOf(v, v); }
-inline __m128 lowHalf(__m256 p) { return _mm256_castps256_ps128(p); }
-inline __m128 highHalf(__m256 p) { return _mm256_extractf128_ps(p, 1); }
 inline __m256 lerp(__m256 a, __m256 b, __m256 t) {
   return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), t));
 }
@@ -432,13 +367,9 @@ inline __m128i gatherTexels(const uint8_t* data, const OffsetPairs& off, __m128i
   return _mm_insert_epi16(words, static_cast<int>(loadTexel(data + lane64<1>(off.pixels23))), 6);
 }
 
-// The texel words (alpha byte set) of four texels at their offsets from data.
-inline __m128i gatherWords(const uint8_t* data, const OffsetPairs& off) {
-  return gatherTexels(data, off, splat(static_cast<int32_t>(kAlphaByte)));
-}
-
-// As gatherWords, but lane k loads nothing and keeps the word 0 when bit k of
-// `skipped` is set (a texel outside the image under clamp to border).
+// The texel words (alpha byte set) of four texels at their offsets from data;
+// lane k loads nothing and keeps the word 0 when bit k of `skipped` is set
+// (a texel outside the image under clamp to border).
 inline __m128i gatherWordsMasked(const uint8_t* data, const OffsetPairs& off, int skipped) {
   const __m128i loadedLanes = _mm_cmpeq_epi32(_mm_and_si128(splat(skipped), _mm_setr_epi32(1, 2, 4, 8)), zeroI());
   __m128i words = _mm_and_si128(loadedLanes, splat(static_cast<int32_t>(kAlphaByte)));

@@ -33,9 +33,9 @@ constexpr AddressMode addressModeOf(unsigned s) { return samplerFromIndex(s).mod
 
 }  // namespace RGX_NS
 
-// X(samplerIndex, coords, filter, addressMode, extra...): the sixteen legal samplers of a
-// float-result block (read_imagef, four-, eight-pixel and span reads).
-#define RGX_FLOAT_RESULT_SAMPLERS(X, ...)                 \
+// X(samplerIndex, coords, filter, addressMode, extra...): the eight legal
+// nearest samplers, then the eight legal linear ones.
+#define RGX_NEAREST_SAMPLERS(X, ...)                 \
   X(0, unnormalized, nearest, clamp_none, __VA_ARGS__)            \
   X(1, unnormalized, nearest, clamp, __VA_ARGS__)                 \
   X(2, unnormalized, nearest, clamp_edge, __VA_ARGS__)            \
@@ -43,7 +43,8 @@ constexpr AddressMode addressModeOf(unsigned s) { return samplerFromIndex(s).mod
   X(9, normalized, nearest, clamp, __VA_ARGS__)                   \
   X(10, normalized, nearest, clamp_edge, __VA_ARGS__)             \
   X(11, normalized, nearest, clamp_repeat, __VA_ARGS__)           \
-  X(12, normalized, nearest, clamp_mirrored_repeat, __VA_ARGS__)  \
+  X(12, normalized, nearest, clamp_mirrored_repeat, __VA_ARGS__)
+#define RGX_LINEAR_SAMPLERS(X, ...)                  \
   X(16, unnormalized, linear, clamp_none, __VA_ARGS__)            \
   X(17, unnormalized, linear, clamp, __VA_ARGS__)                 \
   X(18, unnormalized, linear, clamp_edge, __VA_ARGS__)            \
@@ -53,17 +54,13 @@ constexpr AddressMode addressModeOf(unsigned s) { return samplerFromIndex(s).mod
   X(27, normalized, linear, clamp_repeat, __VA_ARGS__)            \
   X(28, normalized, linear, clamp_mirrored_repeat, __VA_ARGS__)
 
+// The sixteen legal samplers of a float-result block (read_imagef, four-,
+// eight-pixel and span reads).
+#define RGX_FLOAT_RESULT_SAMPLERS(X, ...) RGX_NEAREST_SAMPLERS(X, __VA_ARGS__) RGX_LINEAR_SAMPLERS(X, __VA_ARGS__)
+
 // The eight legal samplers of an integer-result block (read_imagei/ui at float
 // coordinates): nearest filtering only.
-#define RGX_INTEGER_RESULT_SAMPLERS(X, ...)               \
-  X(0, unnormalized, nearest, clamp_none, __VA_ARGS__)            \
-  X(1, unnormalized, nearest, clamp, __VA_ARGS__)                 \
-  X(2, unnormalized, nearest, clamp_edge, __VA_ARGS__)            \
-  X(8, normalized, nearest, clamp_none, __VA_ARGS__)              \
-  X(9, normalized, nearest, clamp, __VA_ARGS__)                   \
-  X(10, normalized, nearest, clamp_edge, __VA_ARGS__)             \
-  X(11, normalized, nearest, clamp_repeat, __VA_ARGS__)           \
-  X(12, normalized, nearest, clamp_mirrored_repeat, __VA_ARGS__)
+#define RGX_INTEGER_RESULT_SAMPLERS(X, ...) RGX_NEAREST_SAMPLERS(X, __VA_ARGS__)
 
 // X(samplerIndex, addressMode, extra...): the three legal samplers of an
 // integer-coordinate block.
