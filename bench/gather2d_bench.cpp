@@ -2,6 +2,7 @@
 // single-pixel reads of the same pixels and the scalar model: time per pixel.
 //
 //   read4/<build>/<layout>/<filter>/<path>    one four-pixel call
+//   read8/<build>/<layout>/<filter>/<path>    one eight-pixel call (two groups)
 //   single4/<build>/<filter>/<path>           four single-pixel calls
 //   model/<filter>/<path>                      the scalar model
 //
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,6 +145,59 @@ __attribute__((target("avx"))) void read4Avx10Bench(benchmark::State& state, con
   perPixel(state);
 }
 
+// The eight-pixel reads return their 128 bytes through the hidden result
+// pointer; declared explicitly so that the result area is ours (32-byte
+// aligned). The SSE builds take x and y in memory, AVX10 in YMM registers, so
+// each is called from code of its own instruction set.
+using Read8ExplicitFn = unorm8_rgx::Float32*(unorm8_rgx::Float32*, const unorm8_rgx::ImageDescriptor*, __m256, __m256);
+
+struct alignas(32) Eight {
+  float x[8], y[8];
+};
+std::vector<Eight> eightOf(const PathInputs* p) {
+  std::vector<Eight> e(kGroups);
+  for (int i = 0; i < kGroups; ++i) {
+    for (int k = 0; k < 4; ++k) {
+      e[i].x[k] = p->groups[i].x[k], e[i].y[k] = p->groups[i].y[k];
+      e[i].x[4 + k] = p->groups[(i + 1) % kGroups].x[k], e[i].y[4 + k] = p->groups[(i + 1) % kGroups].y[k];
+    }
+  }
+  return e;
+}
+
+void perPixel8(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * 8);
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 8.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void read8Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
+  auto* fn = reinterpret_cast<Read8ExplicitFn*>(const_cast<void*>(routine));
+  const std::vector<Eight> e = eightOf(p);
+  alignas(32) unorm8_rgx::Float32 out;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Eight& g = e[i++ % kGroups];
+    __m256 x, y;
+    std::memcpy(&x, g.x, sizeof x);
+    std::memcpy(&y, g.y, sizeof y);
+    benchmark::DoNotOptimize(fn(&out, &image().record, x, y));
+  }
+  perPixel8(state);
+}
+
+__attribute__((target("avx"))) void read8Avx10Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
+  auto* fn = reinterpret_cast<Read8ExplicitFn*>(const_cast<void*>(routine));
+  const std::vector<Eight> e = eightOf(p);
+  alignas(32) unorm8_rgx::Float32 out;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Eight& g = e[i++ % kGroups];
+    benchmark::DoNotOptimize(fn(&out, &image().record, _mm256_load_ps(g.x), _mm256_load_ps(g.y)));
+  }
+  perPixel8(state);
+}
+
 void single4Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
   auto* fn = reinterpret_cast<unorm8_rgx::ReadImageFFn*>(const_cast<void*>(routine));
   std::size_t i = 0;
@@ -185,6 +240,11 @@ bool registerAll() {
         if (routine == nullptr) continue;
         const std::string name = std::string("read4/") + h::buildName(b) + "/" + layoutName(l) + "/" + p.filter + "/" + p.path;
         benchmark::RegisterBenchmark(name.c_str(), b == h::Build::AVX10 ? read4Avx10Bench : read4Bench, routine, &p);
+        const void* read8 = l == model::Layout::Transposed ? t.transposed[unorm8_rgx::Transposed_read8_2d_ff + p.sampler]
+                                                           : t.plain[unorm8_rgx::Plain_read8_2d_ff + p.sampler];
+        if (read8 == nullptr) continue;
+        const std::string name8 = std::string("read8/") + h::buildName(b) + "/" + layoutName(l) + "/" + p.filter + "/" + p.path;
+        benchmark::RegisterBenchmark(name8.c_str(), b == h::Build::AVX10 ? read8Avx10Bench : read8Bench, read8, &p);
       }
       const void* single = t.transposed[unorm8_rgx::Transposed_read_2d_ff + p.sampler];
       if (single != nullptr) {
