@@ -114,10 +114,11 @@ const std::vector<PathInputs>& inputs() {
   return in;
 }
 
-void perPixel(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * 4);
-  state.counters["ns_per_pixel"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 4.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// Pixels per iteration: 4 for a four-pixel call, 8 for an eight-pixel one.
+void perPixel(benchmark::State& state, int pixels = 4) {
+  state.SetItemsProcessed(state.iterations() * pixels);
+  state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * pixels,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The routines are called directly, as a host would: both result types are
@@ -165,12 +166,6 @@ std::vector<Eight> eightOf(const PathInputs* p) {
   return e;
 }
 
-void perPixel8(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * 8);
-  state.counters["ns_per_pixel"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 8.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void read8Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
   auto* fn = reinterpret_cast<Read8ExplicitFn*>(const_cast<void*>(routine));
   const std::vector<Eight> e = eightOf(p);
@@ -183,7 +178,7 @@ void read8Bench(benchmark::State& state, const void* routine, const PathInputs* 
     std::memcpy(&y, g.y, sizeof y);
     benchmark::DoNotOptimize(fn(&out, &image().record, x, y));
   }
-  perPixel8(state);
+  perPixel(state, 8);
 }
 
 __attribute__((target("avx"))) void read8Avx10Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
@@ -195,7 +190,7 @@ __attribute__((target("avx"))) void read8Avx10Bench(benchmark::State& state, con
     const Eight& g = e[i++ % kGroups];
     benchmark::DoNotOptimize(fn(&out, &image().record, _mm256_load_ps(g.x), _mm256_load_ps(g.y)));
   }
-  perPixel8(state);
+  perPixel(state, 8);
 }
 
 void single4Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
