@@ -95,7 +95,9 @@ bool loadsNothing(const ReadSlot& slot, const unorm8_rgx::ImageDescriptor& image
                                                                                                       : 2;
   for (int a = 0; a < axes; ++a) {
     if (!slot.sampler().linear) {
-      if (model::nearestIndex(model::AddressMode::Clamp, slot.sampler().normalized, coord[a], image.sizeF[a]).outside) {
+      if (model::nearestIndex(model::AddressMode::Clamp, slot.sampler().normalized, coord[a], image.sizeF[a],
+                              image.maxIndex[a])
+              .outside) {
         return true;
       }
     } else {

@@ -53,7 +53,7 @@ TEST_P(SingleReadIdentities, AnArrayReadIsTheReadOfTheSelectedLayer) {
           randomCoord(rng, p.kind, image.record(), model::samplerFromIndex(s).normalized, coord);
           const ReadSlot arraySlot = readSlotAt(p.arrayBlock + s);
           if (!inContract(arraySlot, image.descriptor(), coord)) continue;
-          const int32_t layer = model::layerIndex(coord[2], image.record().sizeF[2]);
+          const int32_t layer = model::layerIndex(coord[2], image.record().sizeF[2], image.record().maxIndex[2]);
           const unorm8_rgx::ImageDescriptor single = layerRecord(image.record(), layer);
           const ReadResult fromArray = read(p.arrayBlock + s, image.descriptor(), coord);
           const ReadResult fromLayer = read(p.imageBlock + s, &single, coord);

@@ -23,7 +23,7 @@ using cases::kNaN;
 
 TEST(ModelRules, NearestIndexOfTheWrittenCases) {
   for (const cases::NearestCase& c : cases::kNearestCases) {
-    const model::NearestAxis n = model::nearestIndex(c.mode, c.normalized, c.s, 5.0f);
+    const model::NearestAxis n = model::nearestIndex(c.mode, c.normalized, c.s, 5.0f, 4);
     SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " normalized " << c.normalized
                                     << " s " << describeFloat(c.s));
     if (c.expected == cases::kOutside) {
@@ -37,7 +37,7 @@ TEST(ModelRules, NearestIndexOfTheWrittenCases) {
 
 TEST(ModelRules, LayerOfTheWrittenCases) {
   for (const cases::LayerCase& c : cases::kLayerCases) {
-    EXPECT_EQ(model::layerIndex(c.s, static_cast<float>(c.layers)), c.expected) << describeFloat(c.s) << " of " << c.layers;
+    EXPECT_EQ(model::layerIndex(c.s, static_cast<float>(c.layers), c.layers - 1), c.expected) << describeFloat(c.s) << " of " << c.layers;
   }
 }
 
