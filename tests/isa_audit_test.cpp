@@ -3,7 +3,7 @@
 // beyond SSE2, the SSE41 build nothing beyond SSE4.1, the AVX10 build no
 // AVX2, FMA or F16C, and no build uses BMI, LZCNT or POPCNT. Every AVX10
 // function that uses YMM registers, or takes 256-bit arguments, executes
-// vzeroupper on every way out.
+// vzeroupper after its last YMM instruction on every path to every way out.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -243,38 +243,39 @@ bool isExit(const Function& f, const Instruction& i) {
   return !jumpTarget(i, target) || jumpSymbol(i) != f.name;
 }
 
-// The exits of f not preceded by vzeroupper on every path: walking back from
-// each exit, vzeroupper must come before any instruction that names a YMM
-// register, any call, the end of the block before (an unconditional jump or
-// a return) and the start of the function, and no jump may land between it
-// and the exit.
+// The exits of f that some path reaches with dirty upper halves: from the
+// entry (taken as dirty), every instruction naming a YMM register makes them
+// dirty and vzeroupper makes them clean, along fall-through and the jumps
+// inside the function, to a fixed point; an exit reached dirty on any path
+// is a finding.
 std::vector<std::string> exitsWithoutVzeroupper(const Function& f) {
-  std::set<uint64_t> targets;
-  for (const Instruction& i : f.code) {
+  std::map<uint64_t, std::size_t> indexAt;
+  for (std::size_t k = 0; k < f.code.size(); ++k) indexAt[f.code[k].address] = k;
+  std::vector<char> reached(f.code.size(), 0), dirty(f.code.size(), 0);
+  std::vector<std::size_t> work;
+  const auto flowTo = [&](std::size_t k, bool dirtyHalves) {
+    if (reached[k] && (dirty[k] || !dirtyHalves)) return;
+    reached[k] = 1;
+    dirty[k] = dirty[k] || dirtyHalves;
+    work.push_back(k);
+  };
+  if (!f.code.empty()) flowTo(0, true);
+  while (!work.empty()) {
+    const std::size_t k = work.back();
+    work.pop_back();
+    const Instruction& i = f.code[k];
+    if (isExit(f, i)) continue;
+    const bool after = i.mnemonic != "vzeroupper" && (dirty[k] || mentions(i.operands, "%ymm"));
     uint64_t target;
-    if (jumpTarget(i, target)) targets.insert(target);
+    if (jumpTarget(i, target) && indexAt.count(target) != 0) flowTo(indexAt[target], after);
+    if (i.mnemonic != "jmp" && k + 1 < f.code.size()) flowTo(k + 1, after);
   }
   std::vector<std::string> findings;
-  for (std::size_t e = 0; e < f.code.size(); ++e) {
-    if (!isExit(f, f.code[e])) continue;
-    bool clean = false;
-    for (std::size_t k = e + 1; k-- > 0;) {
-      const Instruction& i = f.code[k];
-      if (i.mnemonic == "vzeroupper") {
-        clean = true;
-        break;
-      }
-      if (targets.count(i.address) != 0) break;  // another path joins here
-      if (k == e) continue;
-      if (mentions(i.operands, "%ymm") || startsWith(i.mnemonic, "call") || isExit(f, i) || i.mnemonic == "jmp") {
-        break;
-      }
-    }
-    if (!clean) {
-      std::ostringstream where;
-      where << f.code[e].text << " at 0x" << std::hex << f.code[e].address;
-      findings.push_back(where.str());
-    }
+  for (std::size_t k = 0; k < f.code.size(); ++k) {
+    if (!reached[k] || !dirty[k] || !isExit(f, f.code[k])) continue;
+    std::ostringstream where;
+    where << f.code[k].text << " at 0x" << std::hex << f.code[k].address;
+    findings.push_back(where.str());
   }
   return findings;
 }
@@ -358,14 +359,25 @@ TEST(IsaAudit, VzeroupperRuleJudgesItsExamples) {
   const Case kCases[] = {
       {"vzeroupper, leave, ret", {"vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "leave", "ret"}, true},
       {"ret with dirty halves", {"vaddps %ymm0,%ymm1,%ymm2", "vmovq %xmm0,(%rdi)", "ret"}, false},
+      {"ret without vzeroupper, dirty from the entry", {"vmovq %xmm0,(%rdi)", "ret"}, false},
       {"YMM after vzeroupper", {"vzeroupper", "vmovaps %ymm0,(%rdi)", "ret"}, false},
-      {"a jump lands after vzeroupper", {"je 3 <f+0x3>", "vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "ret"}, false},
+      {"a jump skips vzeroupper", {"je 3 <f+0x3>", "vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "ret"}, false},
       {"tail call after vzeroupper", {"vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "jmp 100 <g>"}, true},
       {"tail call with dirty halves", {"vaddps %ymm0,%ymm1,%ymm2", "jmp 100 <g>"}, false},
       {"a jump inside the function is no exit",
        {"vaddps %ymm0,%ymm1,%ymm2", "jmp 3 <f+0x3>", "nop", "vzeroupper", "ret"},
        true},
-      {"each of two exits", {"vzeroupper", "ret", "vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "ret"}, true},
+      {"two paths, each through vzeroupper, join before the exit",
+       {"vaddps %ymm0,%ymm1,%ymm2", "je 4 <f+0x4>", "vzeroupper", "jmp 5 <f+0x5>", "vzeroupper", "pop %rbx",
+        "ret"},
+       true},
+      {"two paths join, one without vzeroupper",
+       {"vaddps %ymm0,%ymm1,%ymm2", "je 4 <f+0x4>", "vzeroupper", "jmp 5 <f+0x5>", "nop", "pop %rbx", "ret"},
+       false},
+      {"each of two exits", {"je 3 <f+0x3>", "vzeroupper", "ret", "vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "ret"},
+       true},
+      {"the second of two exits dirty", {"je 3 <f+0x3>", "vzeroupper", "ret", "vaddps %ymm0,%ymm1,%ymm2", "ret"},
+       false},
   };
   for (const Case& c : kCases) {
     Function f{"f", Owner::Avx10, {}};
