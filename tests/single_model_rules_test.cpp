@@ -21,18 +21,21 @@ using model::AddressMode;
 using cases::kInf;
 using cases::kNaN;
 
-TEST(ModelRules, NearestIndexOfTheWrittenCases) {
-  for (const cases::NearestCase& c : cases::kNearestCases) {
-    const model::NearestAxis n = model::nearestIndex(c.mode, c.normalized, c.s, 5.0f, 4);
-    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " normalized " << c.normalized
-                                    << " s " << describeFloat(c.s));
-    if (c.expected == cases::kOutside) {
-      EXPECT_TRUE(n.outside);
-    } else {
-      EXPECT_FALSE(n.outside);
-      EXPECT_EQ(n.index, c.expected);
-    }
+// The model's index of a written case on an axis of sizeF size.
+void expectNearestIndex(const cases::NearestCase& c, float size, int32_t maxIndex) {
+  const model::NearestAxis n = model::nearestIndex(c.mode, c.normalized, c.s, size, maxIndex);
+  SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " normalized " << c.normalized << " s "
+                                  << describeFloat(c.s) << " size " << describeFloat(size));
+  if (c.expected == cases::kOutside) {
+    EXPECT_TRUE(n.outside);
+  } else {
+    EXPECT_FALSE(n.outside);
+    EXPECT_EQ(n.index, c.expected);
   }
+}
+
+TEST(ModelRules, NearestIndexOfTheWrittenCases) {
+  for (const cases::NearestCase& c : cases::kNearestCases) expectNearestIndex(c, 5.0f, 4);
 }
 
 // An axis of 2^24 + 3 texels: sizeF rounds up to 2^24 + 4, which the rules'
@@ -40,13 +43,7 @@ TEST(ModelRules, NearestIndexOfTheWrittenCases) {
 TEST(ModelRules, NearestIndexNeverPassesTheLastTexel) {
   constexpr float kSize = 16777220.0f;
   constexpr int32_t kLast = 16777218;
-  struct Case {
-    AddressMode mode;
-    bool normalized;
-    float s;
-    int expected;
-  };
-  const Case kCases[] = {
+  const cases::NearestCase kCases[] = {
       {AddressMode::None, false, kInf, kLast},          {AddressMode::None, false, kNaN, kLast},
       {AddressMode::None, false, kSize, kLast},         {AddressMode::None, false, 3.0e38f, kLast},
       {AddressMode::None, false, 16777218.0f, kLast},   {AddressMode::None, false, 16777216.0f, 16777216},
@@ -58,17 +55,7 @@ TEST(ModelRules, NearestIndexNeverPassesTheLastTexel) {
       {AddressMode::Repeat, true, -0x1p-25f, 0},        {AddressMode::MirroredRepeat, true, 1.0f, kLast},
       {AddressMode::MirroredRepeat, true, 3.0f, kLast}, {AddressMode::MirroredRepeat, true, -1.0f, kLast},
   };
-  for (const Case& c : kCases) {
-    const model::NearestAxis n = model::nearestIndex(c.mode, c.normalized, c.s, kSize, kLast);
-    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " normalized " << c.normalized
-                                    << " s " << describeFloat(c.s));
-    if (c.expected == cases::kOutside) {
-      EXPECT_TRUE(n.outside);
-    } else {
-      EXPECT_FALSE(n.outside);
-      EXPECT_EQ(n.index, c.expected);
-    }
-  }
+  for (const cases::NearestCase& c : kCases) expectNearestIndex(c, kSize, kLast);
 }
 
 TEST(ModelRules, LayerOfTheWrittenCases) {

@@ -17,7 +17,7 @@ struct NearestCase {
   model::AddressMode mode;
   bool normalized;
   float s;
-  int expected;  // index on an axis of extent 5, or kOutside
+  int expected;  // index (on an axis of extent 5 in kNearestCases), or kOutside
 };
 
 inline constexpr NearestCase kNearestCases[] = {
