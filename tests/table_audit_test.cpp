@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/coords.hpp"
 #include "support/library_fixture.hpp"
 #include "support/library_symbols.hpp"
 #include "support/routine_names.hpp"
@@ -131,32 +132,92 @@ const TableLayout& plainLayout() {
 }
 
 // ---------------------------------------------------------------------------
-// The trap rule: the first rule that sampler index s breaks in a block of
-// this kind, or "" for a legal slot.
+// The trap rule, as the table of forbidden sampler combinations: each row
+// names a set of values of each field of the sampler index (address mode
+// a = s & 7, normalized n = (s >> 3) & 1, filter f = (s >> 4) & 3, mip mode
+// m = (s >> 6) & 3), the block classes it applies to, and the trap that fills
+// those slots. The rows do not overlap (a test checks it), so no order among
+// them decides anything; an index that no row names is legal.
 
 const std::string kTrapPrefix = "__illegal_sampler_mode__";
 
-std::string trapFor(Kind kind, unsigned s, bool mirroredTrapAt20) {
+// Block classes, as bits. The read_imagei blocks of 3D images and 2D arrays
+// hold the mirrored-repeat trap at linear, unnormalized mirrored repeat.
+enum : unsigned {
+  kFloatBlocks = 1,
+  kIntegerResultBlocks = 2,
+  kIntegerResultMirroredBlocks = 4,
+  kIntegerCoordBlocks = 8,
+  kEveryBlock = 15,
+  kBothIntegerResultBlocks = kIntegerResultBlocks | kIntegerResultMirroredBlocks,
+};
+
+unsigned blockClass(Kind kind, bool mirroredTrapAt20) {
+  switch (kind) {
+    case Kind::FloatResult: return kFloatBlocks;
+    case Kind::IntegerResult: return mirroredTrapAt20 ? kIntegerResultMirroredBlocks : kIntegerResultBlocks;
+    case Kind::IntegerCoord: return kIntegerCoordBlocks;
+  }
+  return 0;
+}
+
+// A set of field values as bits: bit v = value v.
+template <class... V>
+constexpr unsigned oneOf(V... values) {
+  return ((1u << values) | ...);
+}
+constexpr unsigned kAny = ~0u;
+
+struct Forbidden {
+  unsigned blocks;
+  unsigned mip, filter, mode, normalized;
+  const char* trap;  // after __illegal_sampler_mode__
+};
+const Forbidden kForbidden[] = {
+    // Mip modes other than none, anywhere.
+    {kEveryBlock, oneOf(1), kAny, kAny, kAny, "linear_mip_filtering_is_not_a_feature_of_OpenCL_1_0"},
+    {kEveryBlock, oneOf(2), kAny, kAny, kAny, "anisotropic_mip_filtering_is_not_a_feature_of_OpenCL_1_0"},
+    {kEveryBlock, oneOf(3), kAny, kAny, kAny, "unknown_mip_mode"},
+    // Filters other than nearest and linear.
+    {kEveryBlock, oneOf(0), oneOf(2), kAny, kAny, "anisotropic_filtering_is_not_a_feature_of_OpenCL_1_0"},
+    {kEveryBlock, oneOf(0), oneOf(3), kAny, kAny, "unknown_filter_mode"},
+    // Address modes beyond mirrored repeat.
+    {kEveryBlock, oneOf(0), oneOf(0, 1), oneOf(5, 6, 7), kAny, "unknown_address_mode"},
+    // Integer coordinates: no repeat modes (whatever else), then no normalized
+    // coordinates, then no linear filtering.
+    {kIntegerCoordBlocks, oneOf(0), oneOf(0, 1), oneOf(3), kAny, "integer_coords_may_not_use_clamp_repeat"},
+    {kIntegerCoordBlocks, oneOf(0), oneOf(0, 1), oneOf(4), kAny, "integer_coords_may_not_use_clamp_mirrored_repeat"},
+    {kIntegerCoordBlocks, oneOf(0), oneOf(0, 1), oneOf(0, 1, 2), oneOf(1),
+     "integer_coords_may_not_use_normalized_coords"},
+    {kIntegerCoordBlocks, oneOf(0), oneOf(1), oneOf(0, 1, 2), oneOf(0), "integer_coords_must_use_nearest_filter_mode"},
+    // Float coordinates: the repeat modes need normalized coordinates.
+    {kFloatBlocks, oneOf(0), oneOf(0, 1), oneOf(3), oneOf(0), "clamp_repeat_must_use_normalized_coords"},
+    {kFloatBlocks, oneOf(0), oneOf(0, 1), oneOf(4), oneOf(0), "clamp_mirrored_repeat_must_use_normalized_coords"},
+    {kBothIntegerResultBlocks, oneOf(0), oneOf(0), oneOf(3), oneOf(0), "clamp_repeat_must_use_normalized_coords"},
+    {kBothIntegerResultBlocks, oneOf(0), oneOf(0), oneOf(4), oneOf(0),
+     "clamp_mirrored_repeat_must_use_normalized_coords"},
+    // Integer results need nearest filtering, bar the mirrored exception.
+    {kIntegerResultBlocks, oneOf(0), oneOf(1), oneOf(0, 1, 2, 3, 4), kAny,
+     "read_imagei_and_read_imageu_must_use_nearest_filter_mode"},
+    {kIntegerResultMirroredBlocks, oneOf(0), oneOf(1), oneOf(0, 1, 2, 3), kAny,
+     "read_imagei_and_read_imageu_must_use_nearest_filter_mode"},
+    {kIntegerResultMirroredBlocks, oneOf(0), oneOf(1), oneOf(4), oneOf(1),
+     "read_imagei_and_read_imageu_must_use_nearest_filter_mode"},
+    {kIntegerResultMirroredBlocks, oneOf(0), oneOf(1), oneOf(4), oneOf(0),
+     "clamp_mirrored_repeat_must_use_normalized_coords"},
+};
+
+bool forbids(const Forbidden& row, unsigned blockClass, unsigned s) {
   const unsigned a = s & 7u, n = (s >> 3) & 1u, f = (s >> 4) & 3u, m = (s >> 6) & 3u;
-  if (m == 1) return kTrapPrefix + "linear_mip_filtering_is_not_a_feature_of_OpenCL_1_0";
-  if (m == 2) return kTrapPrefix + "anisotropic_mip_filtering_is_not_a_feature_of_OpenCL_1_0";
-  if (m == 3) return kTrapPrefix + "unknown_mip_mode";
-  if (f == 2) return kTrapPrefix + "anisotropic_filtering_is_not_a_feature_of_OpenCL_1_0";
-  if (f == 3) return kTrapPrefix + "unknown_filter_mode";
-  if (a >= 5) return kTrapPrefix + "unknown_address_mode";
-  if (kind == Kind::IntegerCoord) {
-    if (a == 3) return kTrapPrefix + "integer_coords_may_not_use_clamp_repeat";
-    if (a == 4) return kTrapPrefix + "integer_coords_may_not_use_clamp_mirrored_repeat";
-    if (n == 1) return kTrapPrefix + "integer_coords_may_not_use_normalized_coords";
-    if (f == 1) return kTrapPrefix + "integer_coords_must_use_nearest_filter_mode";
-    return "";
+  return (row.blocks & blockClass) != 0 && (row.mip >> m & 1u) != 0 && (row.filter >> f & 1u) != 0 &&
+         (row.mode >> a & 1u) != 0 && (row.normalized >> n & 1u) != 0;
+}
+
+// The trap of sampler index s in a block of this kind, or "" for a legal slot.
+std::string trapFor(Kind kind, unsigned s, bool mirroredTrapAt20) {
+  for (const Forbidden& row : kForbidden) {
+    if (forbids(row, blockClass(kind, mirroredTrapAt20), s)) return kTrapPrefix + row.trap;
   }
-  if (kind == Kind::IntegerResult && f == 1) {
-    if (mirroredTrapAt20 && s == 20) return kTrapPrefix + "clamp_mirrored_repeat_must_use_normalized_coords";
-    return kTrapPrefix + "read_imagei_and_read_imageu_must_use_nearest_filter_mode";
-  }
-  if (n == 0 && a == 3) return kTrapPrefix + "clamp_repeat_must_use_normalized_coords";
-  if (n == 0 && a == 4) return kTrapPrefix + "clamp_mirrored_repeat_must_use_normalized_coords";
   return "";
 }
 
@@ -260,6 +321,33 @@ TEST(TableLayout, BlocksAndSinglesCoverEverySlotOnceWithTheStatedTotals) {
     EXPECT_EQ(routines, t.routines);
     EXPECT_EQ(traps, t.traps);
     EXPECT_EQ(singles, t.singles);
+  }
+}
+
+// Each sampler index of each block class is named by at most one row, and
+// the indices no row names are the legal samplers of the class.
+TEST(TableLayout, ForbiddenCombinationsAreDisjointAndLeaveTheLegalSamplers) {
+  struct Legal {
+    unsigned blockClass;
+    std::vector<unsigned> samplers;
+  };
+  const std::vector<unsigned> floatResult(std::begin(model::kFloatResultSamplers),
+                                          std::end(model::kFloatResultSamplers));
+  const std::vector<unsigned> integerResult(std::begin(model::kIntegerResultSamplers),
+                                            std::end(model::kIntegerResultSamplers));
+  const Legal kLegal[] = {{kFloatBlocks, floatResult},
+                          {kIntegerResultBlocks, integerResult},
+                          {kIntegerResultMirroredBlocks, integerResult},
+                          {kIntegerCoordBlocks, {0, 1, 2}}};
+  for (const Legal& l : kLegal) {
+    std::vector<unsigned> legal;
+    for (unsigned s = 0; s < 256; ++s) {
+      int rows = 0;
+      for (const Forbidden& row : kForbidden) rows += forbids(row, l.blockClass, s) ? 1 : 0;
+      EXPECT_LE(rows, 1) << "block class " << l.blockClass << ", sampler index " << s;
+      if (rows == 0) legal.push_back(s);
+    }
+    EXPECT_EQ(legal, l.samplers) << "block class " << l.blockClass;
   }
 }
 

@@ -483,12 +483,16 @@ using ColoursFor = ColourPlanes;
 // ---------------------------------------------------------------------------
 // Eight-pixel results from the four-pixel results of pixels 0-3 and 4-7.
 
-#if defined(RGX_BUILD_AVX10)
 // GCC leaves the upper halves of the YMM registers dirty on return from a
 // function that takes YMM arguments; a caller that goes on with SSE code
-// would pay for that on many processors. The results are stored by then.
-inline void leaveUpperClean() { _mm256_zeroupper(); }
+// would pay for that on many processors. Routines that take 256-bit values
+// call this last, once their results are stored; the SSE builds take them
+// in memory and have nothing to clean.
+inline void leaveUpperClean() {
+#if defined(RGX_BUILD_AVX10)
+  _mm256_zeroupper();
 #endif
+}
 
 // R, G, B and A planes of eight floats each.
 inline Float32 joinPlanes(const Read4Result& first, const Read4Result& second) {
