@@ -331,6 +331,28 @@ inline Read4Result makeRead4Result(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
 #endif
 }
 
+// The four values of a four-pixel result, each to its own 16-byte-aligned
+// place. AVX10 stores each pair as two halves: the places are 16-byte
+// aligned only, and need not be 32 bytes apart.
+inline void storeRead4Values(const Read4Result& result, float* v0, float* v1, float* v2, float* v3) {
+#if defined(RGX_BUILD_AVX10)
+  const Halves first = splitHalves(result.v[0]), second = splitHalves(result.v[1]);
+  _mm_store_ps(v0, first.lo);
+  _mm_store_ps(v1, first.hi);
+  _mm_store_ps(v2, second.lo);
+  _mm_store_ps(v3, second.hi);
+#else
+  _mm_store_ps(v0, result.v[0]);
+  _mm_store_ps(v1, result.v[1]);
+  _mm_store_ps(v2, result.v[2]);
+  _mm_store_ps(v3, result.v[3]);
+#endif
+}
+
+// Zero bytes from p on: the fill that stands in for the platform's __bzero
+// and memset_pattern4 (with the pattern 0), which Linux does not have.
+inline void fillZeroBytes(float* p, uint64_t bytes) { std::memset(p, 0, bytes); }
+
 // ---------------------------------------------------------------------------
 // Lane tests
 

@@ -33,6 +33,15 @@ namespace RGX_NS {
 // ---------------------------------------------------------------------------
 // Nearest
 
+// Four consecutive texels of one row from one 8-byte load at the first:
+// decoded R and G, B 0.0 and the run's alpha (runAlphaOf). The span reads'
+// row runs use it too.
+template <Layout L>
+RGX_STAGE Read4Result fourTexelRun(const uint8_t* first, __m128 scale, __m128i byteMask, __m128 alpha) {
+  return arrange<L>(
+      ColoursOf<L>::decodeRun(widenRun4Transposed(loadFourTexels(first), byteMask), scale, zeroF(), alpha));
+}
+
 template <AddressMode Mode, bool Normalized, Layout L>
 RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m128 y) {
   using Colours = ColoursOf<L>;
@@ -59,8 +68,7 @@ RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m12
       _mm_cmpeq_epi32(_mm_add_epi32(col.index, _mm_setr_epi32(0, -1, -2, -3)), broadcastLane<0>(col.index));
   if (allLanes(_mm_and_si128(sameRow, consecutive))) {
     const uint8_t* start = data + texelOffset(lane32<0>(col.index), lane32<0>(row.index), image->rowPitch);
-    return arrange<L>(
-        Colours::decodeRun(widenRun4Transposed(loadFourTexels(start), byteMask), scale, zeroF(), runAlphaOf<L>(image)));
+    return fourTexelRun<L>(start, scale, byteMask, runAlphaOf<L>(image));
   }
 
   return arrange<L>(gatherColours<Colours>(data, texelOffsets(col.index, row.index, image->rowPitch), scale, byteMask));
