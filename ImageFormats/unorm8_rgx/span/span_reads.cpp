@@ -1,6 +1,7 @@
 // The span reads: one routine per sampler and layout. readSpan picks the
 // fast path of its sampler, if it has one, and else the generic loop.
 #include "generic.hpp"
+#include "nearest_border.hpp"
 
 namespace RGX_NS::span {
 
@@ -8,7 +9,12 @@ template <unsigned S, Layout L>
 RGX_STAGE int32_t readSpan(const ImageDescriptor* image, __m128 origin, __m128 step, int32_t firstIndex, uint64_t count,
                            const OutputOf<L>& out) {
   const Span span = spanOf(image, origin, step, firstIndex, count);
-  genericSpan<S, L>(span, out);
+  constexpr Sampler sampler = samplerFromIndex(S);
+  if constexpr (sampler.filter == Filter::Nearest && sampler.mode == AddressMode::Clamp) {
+    nearestBorderSpan<S, L>(span, out);
+  } else {
+    genericSpan<S, L>(span, out);
+  }
   return 0;
 }
 
