@@ -273,6 +273,20 @@ inline PlanesRG widenRun4Transposed(__m128i run, __m128i byteMask) {
 #endif
 }
 
+// Four-texel run at p -> (R0, G0, R1, G1) and (R2, G2, R3, G3): the bytes in
+// pixel order, for results that are one (R, G, B, A) per pixel.
+struct PixelPairs {
+  __m128i pixels01, pixels23;
+};
+inline PixelPairs widenRun4Pixels(const uint8_t* p) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128i words = _mm_unpacklo_epi8(loadFourTexels(p), zeroI());
+  return {_mm_unpacklo_epi16(words, zeroI()), _mm_unpackhi_epi16(words, zeroI())};
+#else
+  return {_mm_cvtepu8_epi32(_mm_loadu_si32(p)), _mm_cvtepu8_epi32(_mm_loadu_si32(p + 4))};
+#endif
+}
+
 // Eight-texel run (pixel k's left tap is texel 2k, its right tap 2k + 1)
 // -> left R, right R, left G, right G planes.
 struct RunPlanes {
