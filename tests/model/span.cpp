@@ -12,7 +12,9 @@ int32_t wrappingSum(int32_t a, uint32_t b) { return static_cast<int32_t>(static_
 
 void noteRead4(SpanTrace& trace, const Read4Trace& r, GroupKind kind) {
   trace.kinds.push_back(kind);
-  trace.groupInContract.push_back(r.inContract);
+  // A read whose rule addresses outside the image (extents beyond 2^23 under
+  // address mode none) is left to the library's bounding: not predicted.
+  trace.groupInContract.push_back(r.inContract && !r.loadedOutside);
   if (kind != GroupKind::Inline) ++trace.read4Calls;
   trace.texelLoads += static_cast<uint64_t>(r.loads);
   trace.inContract = trace.inContract && r.inContract;

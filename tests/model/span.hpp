@@ -105,7 +105,7 @@ struct SpanTrace {
   bool inContract = true;       // every group's positions inside the sampler's contract
   bool loadedOutside = false;   // some load addressed a texel outside the image
   std::vector<GroupKind> kinds;         // per group
-  std::vector<bool> groupInContract;    // per group: its four positions in contract
+  std::vector<bool> groupInContract;    // per group: its four positions in contract, its loads inside
   uint64_t groupsOf(GroupKind kind) const;
 };
 
