@@ -173,7 +173,7 @@ TEST_P(SpanGuard, SpansThatLoadNothingReadNoTexel) {
 TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
   const int32_t kBig = (1 << 24) + 3;
   const float two23 = 0x1p23f, two24 = 0x1p24f;
-  int capped = 0;
+  int capped = 0, walksApart = 0;
   for (const ImageShape& shape : {ImageShape{ImageKind::D2, kBig, 1, 1, 0, 0}, ImageShape{ImageKind::D2, 1, kBig, 1, 0, 0}}) {
     for (Placement placement : {Placement::AtEnd, Placement::AtStart}) {
       TestImage image(shape, placement);
@@ -191,6 +191,14 @@ TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
         // counted run whose length reaches the extent as rounded.
         spans.push_back(unit(two23 - 0.5f, 0.5f, (1 << 23) - 4, 8));
         spans.push_back(unit(two24 - 4.0f, 0.5f, 0, 16));
+        // Pixel indices up to 2^24 and one past it, with positions that round:
+        // the walk's entries differ from the generic loop's, which the
+        // span takes once an index passes 2^24.
+        for (float x0 : {0.5f, 0.25f, 0.75f, 1.5f}) {
+          for (int32_t before = 3; before <= 12; ++before) {
+            for (uint64_t count : {1u, 4u, 5u, 8u}) spans.push_back(unit(x0, 0.5f, (1 << 24) - before, count));
+          }
+        }
         for (int n = 0; n < 400; ++n) {
           const float fraction = pick(rng, {0.0f, 0.25f, 0.5f, 0.75f});
           const float base = std::floor(uniform(rng, 0x1p21f, two23)) + fraction;
@@ -230,6 +238,10 @@ TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
             ASSERT_FALSE(want.trace.loadedOutside) << describeSpan(a);  // the runs stay inside the row
           }
           capped += want.trace.runCapped ? 1 : 0;
+          if (s == 1 && want.trace.path == model::SpanPath::UnitStepWalk &&
+              !compareSpan(want.output, model::genericSpan(*image.descriptor(), s, layout(), a).output).empty()) {
+            ++walksApart;
+          }
         }
       }
     }
@@ -237,6 +249,7 @@ TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
   // The spans above do reach the caps.
   if (!pending_.any()) {
     EXPECT_GT(capped, 0);
+    EXPECT_GT(walksApart, 0);
   }
   skipIfPending();
 }
