@@ -73,22 +73,13 @@ model::SpanArgs hostileSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& image) 
   return a;
 }
 
-const std::vector<ImageShape>& guardShapes() {
-  static const std::vector<ImageShape> shapes = {
-      {ImageKind::D2, 1, 1, 1, 0, 0}, {ImageKind::D2, 2, 2, 1, 0, 0}, {ImageKind::D2, 5, 3, 1, 0, 0},
-      {ImageKind::D2, 4, 1, 1, 0, 0}, {ImageKind::D2, 1, 4, 1, 0, 0}, {ImageKind::D2, 16, 4, 1, 0, 0},
-      {ImageKind::D2, 9, 3, 1, 5, 0}, {ImageKind::D1, 7, 1, 1, 0, 0}, {ImageKind::D1, 1, 1, 1, 0, 0},
-  };
-  return shapes;
-}
-
 TEST_P(SpanGuard, HostileSpansLoadNothingOutsideTheImage) {
   for (unsigned s : kSpanSamplers) {
     if (routine(s) == nullptr) continue;
     Rng rng(7700 + s);
     int failures = 0;
     bool large = true;  // one span of 2^20 pixels per slot
-    for (const ImageShape& shape : guardShapes()) {
+    for (const ImageShape& shape : guardPageShapes()) {
       for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
         TestImage image(shape, placement);
         image.fillRandom(rng);
@@ -114,7 +105,7 @@ TEST_P(SpanGuard, RowOutsideUnitStepSpansReadNoTexel) {
     if (routine(s) == nullptr) continue;
     Rng rng(7800 + s);
     bool large = true;
-    for (const ImageShape& shape : guardShapes()) {
+    for (const ImageShape& shape : guardPageShapes()) {
       TestImage image(shape);
       image.fillRandom(rng);
       const float h = image.descriptor()->sizeF[1];
@@ -148,7 +139,7 @@ TEST_P(SpanGuard, SpansThatLoadNothingReadNoTexel) {
   for (unsigned s : {1u, 9u, 25u}) {
     if (routine(s) == nullptr) continue;
     Rng rng(7900 + s);
-    for (const ImageShape& shape : guardShapes()) {
+    for (const ImageShape& shape : guardPageShapes()) {
       TestImage image(shape);
       image.fillRandom(rng);
       for (int n = 0; n < 600; ++n) {

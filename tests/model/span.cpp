@@ -84,6 +84,24 @@ struct Walk {
     storeGroup(r.output, g, pixels);
     noteGroup(r.trace, GroupKind::Run);
   }
+  // Zeros while no lane lies at or right of the left edge, then the group
+  // that straddles it; `next` moves g and the positions x to the next group.
+  template <class Next>
+  void leadingGroups(const uint64_t& g, const float (&x)[4], Next next) {
+    auto notNegative = [&] {
+      int n = 0;
+      for (float v : x) n += 0.0f <= v ? 1 : 0;
+      return n;
+    };
+    while (g < groups && notNegative() == 0) {
+      zero(g, GroupKind::LeftZero);
+      next();
+    }
+    if (g < groups && notNegative() != 4) {
+      edge(g, x, GroupKind::LeftEdge);
+      next();
+    }
+  }
   void zerosToTheEnd(uint64_t g) {
     for (; g < groups; ++g) zero(g, GroupKind::RightZero);
   }
@@ -108,20 +126,7 @@ void testedWalk(Walk& w, const SpanArgs& args, bool normalized) {
     place();
   };
   place();
-  auto notNegative = [&](bool (&b)[4]) {
-    for (int k = 0; k < 4; ++k) b[k] = 0.0f <= x[k];
-  };
-  bool lanes[4];
-  notNegative(lanes);
-  while (g < w.groups && !any(lanes)) {
-    w.zero(g, GroupKind::LeftZero);
-    next();
-    notNegative(lanes);
-  }
-  if (g < w.groups && !all(lanes)) {
-    w.edge(g, x, GroupKind::LeftEdge);
-    next();
-  }
+  w.leadingGroups(g, x, next);
   bool inside[4];
   for (int k = 0; k < 4; ++k) inside[k] = 0.0f <= x[k] && cx[k] < w.width;
   if (g < w.groups && all(inside)) {
@@ -157,20 +162,7 @@ void countedWalk(Walk& w, const SpanArgs& args) {
     ++g;
     for (float& v : x) v = v + 4.0f;
   };
-  auto notNegative = [&](bool (&b)[4]) {
-    for (int k = 0; k < 4; ++k) b[k] = 0.0f <= x[k];
-  };
-  bool lanes[4];
-  notNegative(lanes);
-  while (g < w.groups && !any(lanes)) {
-    w.zero(g, GroupKind::LeftZero);
-    next();
-    notNegative(lanes);
-  }
-  if (g < w.groups && !all(lanes)) {
-    w.edge(g, x, GroupKind::LeftEdge);
-    next();
-  }
+  w.leadingGroups(g, x, next);
   const float xmin = minOf(minOf(x[0], x[1]), minOf(x[2], x[3]));
   const float span = (w.width + 0.5f) - xmin;
   const float quarter = span * 0.25f;

@@ -336,18 +336,6 @@ void prepareSpanImage(TestImage& image, const std::string& name) {
 
 namespace {
 
-std::string colourText(const model::Colour& c) {
-  char text[64];
-  std::snprintf(text, sizeof text, "(%08x %08x %08x %08x)", bitsOf(c.v[0]), bitsOf(c.v[1]), bitsOf(c.v[2]),
-                bitsOf(c.v[3]));
-  return text;
-}
-bool sameColour(const model::Colour& a, const model::Colour& b) {
-  for (int ch = 0; ch < 4; ++ch) {
-    if (!sameFloat(a.v[ch], b.v[ch])) return false;
-  }
-  return true;
-}
 model::Colour sampleAt(const TestImage& image, unsigned sampler, float x, float y) {
   const float xs[4] = {x, x, x, x}, ys[4] = {y, y, y, y};
   return model::read4(*image.descriptor(), sampler, xs, ys).pixel[0];
