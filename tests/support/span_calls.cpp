@@ -148,7 +148,7 @@ model::Colour spanPixel(const SpanBuffers& buffers, uint64_t pixel) {
 model::SpanOutput outputOf(const SpanBuffers& buffers, uint64_t groups) {
   model::SpanOutput out = model::makeSpanOutput(buffers.layout(), groups);
   for (int i = 0; i < buffers.arrays(); ++i) {
-    std::memcpy(out.arrays[i].data(), buffers.data(i), out.arrays[i].size() * sizeof(float));
+    if (!out.arrays[i].empty()) std::memcpy(out.arrays[i].data(), buffers.data(i), out.arrays[i].size() * sizeof(float));
   }
   return out;
 }
