@@ -11,9 +11,10 @@
 // Two walks of a row inside: the transposed unnormalized member counts its
 // run in advance from the least position of its first group and moves the
 // positions by adding 4.0; every other member forms positions from the
-// running index and tests each run group against the width. A run's columns
-// follow its load address, not the positions. The normalized members never
-// run: four positions one image width apart never all lie inside.
+// running index, and its run ends at the first group with a lane at or right
+// of the right edge (the tested run). A run's columns follow its load
+// address, not the positions. The normalized members never run: four
+// positions one image width apart never all lie inside.
 //
 // Safety: a run loads columns col0 + 4j to col0 + 4j + 3 only while the last
 // is at most maxIndex.x (exact 64-bit), whatever the positions say. Spans
@@ -89,8 +90,27 @@ RGX_STAGE Read4Result runGroup(const uint8_t* texels, const RunDecode& d) {
   return fourTexelRun<L>(texels, d.scale, d.byteMask, d.alpha);
 }
 
+// How many groups from the one at pixel index t the tested run reads, at
+// most limit: it ends at the first group with a lane at or right of the
+// right edge. Positions only rise with the index (exact within +-2^24), so
+// lane 3 decides and the first such group is found from an estimate, settled
+// by the test itself; running t on by 4j gives that group's index exactly.
+inline uint64_t testedRunLength(__m128 t, __m128 dx, __m128 x0, __m128 width, uint64_t limit) {
+  const auto inside = [&](uint64_t j) {
+    const __m128 tj = _mm_add_ps(t, splat(static_cast<float>(4 * j)));
+    return signMask(_mm_cmplt_ps(position(dx, tj, x0), width)) == 15;
+  };
+  const double room = (static_cast<double>(_mm_cvtss_f32(width)) - static_cast<double>(_mm_cvtss_f32(x0)) -
+                       static_cast<double>(_mm_cvtss_f32(broadcastLane<3>(t)))) / 4.0;
+  uint64_t j = room <= 0.0 ? 0 : room >= static_cast<double>(limit) ? limit : static_cast<uint64_t>(room);
+  while (j > 0 && !inside(j - 1)) --j;
+  while (j < limit && inside(j)) ++j;
+  return j;
+}
+
 // The walk with the tested run: positions dx * t + x0 from the running index;
-// a run group is read while all four lanes lie left of the right edge.
+// a run group is read while all four lanes lie left of the right edge. The
+// run's groups carry no test of their own: its length is found first.
 template <unsigned S, Layout L>
 RGX_STAGE void testedWalk(const Span& span, const OutputOf<L>& out) {
   constexpr bool normalized = samplerFromIndex(S).normalized;
@@ -122,13 +142,12 @@ RGX_STAGE void testedWalk(const Span& span, const OutputOf<L>& out) {
       const RowRun run = rowRunFrom(image, x, span.y0);
       const RunDecode decode = runDecodeOf<L>(image);
       const uint8_t* texels = texelsOf(image) + run.offset;
-      const uint64_t end = g + (run.groups < groups - g ? run.groups : groups - g);
-      // Positions only rise from here on: a lane left of the right edge is inside.
-      while (g < end && signMask(_mm_cmplt_ps(x, width)) == 15) {
-        storeGroup(out, g, runGroup<L>(texels, decode));
-        texels += 8;
-        advance();
-      }
+      const uint64_t limit = run.groups < groups - g ? run.groups : groups - g;
+      const uint64_t length = testedRunLength(index.t, span.dx, span.x0, width, limit);
+      for (uint64_t j = 0; j < length; ++j) storeGroup(out, g + j, runGroup<L>(texels + 8 * j, decode));
+      g += length;
+      index.t = _mm_add_ps(index.t, splat(static_cast<float>(4 * length)));
+      x = position(span.dx, index.t, span.x0);
     }
   }
   if (g < groups && insideLanes() != 0) {
