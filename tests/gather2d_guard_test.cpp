@@ -82,22 +82,13 @@ void runNearEdge(Rng& rng, const unorm8_rgx::ImageDescriptor& image, bool normal
   }
 }
 
-const std::vector<ImageShape>& guardShapes() {
-  static const std::vector<ImageShape> shapes = {
-      {ImageKind::D2, 1, 1, 1, 0, 0}, {ImageKind::D2, 2, 2, 1, 0, 0}, {ImageKind::D2, 5, 3, 1, 0, 0},
-      {ImageKind::D2, 4, 1, 1, 0, 0}, {ImageKind::D2, 1, 4, 1, 0, 0}, {ImageKind::D2, 16, 4, 1, 0, 0},
-      {ImageKind::D2, 9, 3, 1, 5, 0}, {ImageKind::D1, 7, 1, 1, 0, 0}, {ImageKind::D1, 1, 1, 1, 0, 0},
-  };
-  return shapes;
-}
-
 TEST_P(Guard, NoCoordinateInAnyLaneLoadsOutsideTheImage) {
   constexpr int kCalls = 600;
   for (unsigned s : model::kFloatResultSamplers) {
     if (!present(s)) continue;
     const bool normalized = model::samplerFromIndex(s).normalized;
     Rng rng(9000 + s);
-    for (const ImageShape& shape : guardShapes()) {
+    for (const ImageShape& shape : guardPageShapes()) {
       for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
         TestImage image(shape, placement);
         image.fillRandom(rng);
@@ -137,7 +128,7 @@ TEST_P(Guard, ClampToBorderCallsWhollyOutsideLoadNothing) {
   for (unsigned s : kClamp) {
     if (!present(s)) continue;
     const model::Sampler smp = model::samplerFromIndex(s);
-    for (const ImageShape& shape : guardShapes()) {
+    for (const ImageShape& shape : guardPageShapes()) {
       TestImage image(shape);
       const float w = image.descriptor()->sizeF[0], hgt = image.descriptor()->sizeF[1];
       // Finite positions at least half a texel beyond an edge, or NaN: every

@@ -25,21 +25,23 @@ using unorm8_rgx::host::buildName;
 using unorm8_rgx::host::kAllBuilds;
 
 // ---------------------------------------------------------------------------
-// Families whose routines are not built yet: their legal slots may still be
-// null. Shrink this list as families land; nothing else may be null.
+// Routines not built yet: the legal slots of these samplers of a family may
+// still be null. Shrink this list as routines land; nothing else may be null.
 struct PendingFamily {
   bool transposed;
   const char* family;
+  std::set<unsigned> samplers;
 };
 const PendingFamily kPendingFamilies[] = {
-    // Span reads.
-    {true, "__read_array_2d_ff"},
-    {false, "__read_array_2d_ff"},
+    // Span reads, unnormalized bilinear clamp to border and clamp to edge.
+    {true, "__read_array_2d_ff", {17, 18}},
+    {false, "__read_array_2d_ff", {17, 18}},
 };
 
-bool isPending(bool transposed, const std::string& family) {
-  return std::any_of(std::begin(kPendingFamilies), std::end(kPendingFamilies),
-                     [&](const PendingFamily& p) { return p.transposed == transposed && family == p.family; });
+bool isPending(bool transposed, const std::string& family, unsigned sampler) {
+  return std::any_of(std::begin(kPendingFamilies), std::end(kPendingFamilies), [&](const PendingFamily& p) {
+    return p.transposed == transposed && family == p.family && p.samplers.count(sampler) != 0;
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -250,6 +252,7 @@ struct Expected {
   std::string stem;    // routine without the build suffix, or the trap's name
   bool trap = false;
   std::string family;  // the routine's family (pending check)
+  unsigned sampler = 0;  // its sampler index in its block
   bool single = false;
 };
 
@@ -260,6 +263,7 @@ std::vector<Expected> expectedSlots(const TableLayout& layout) {
     for (unsigned s = 0; s < 256; ++s) {
       Expected& e = slots.at(block.base + s);
       ++covered.at(block.base + s);
+      e.sampler = s;
       const std::string trap = trapFor(block.kind, s, block.mirroredTrapAt20);
       if (!trap.empty()) {
         e.stem = trap;
@@ -382,7 +386,7 @@ TEST_P(TableAudit, EverySlotHoldsItsRoutineOrTrap) {
       const Expected& e = slots[k];
       const std::string expected = e.trap ? e.stem : withBuild(e.stem, GetParam());
       if (table[k] == nullptr) {
-        if (!e.trap && isPending(layout->transposed, e.family)) {
+        if (!e.trap && !e.single && isPending(layout->transposed, e.family, e.sampler)) {
           ++pending[e.family];
           continue;
         }
@@ -403,20 +407,23 @@ TEST_P(TableAudit, EverySlotHoldsItsRoutineOrTrap) {
   }
 }
 
-// Every pending family has slots in its table; one whose slots are all
-// filled is reported, to be taken off the list.
-TEST_P(TableAudit, PendingListNamesFamiliesOfItsTable) {
+// Every pending sampler of a family has a legal slot in its table; a family
+// whose pending slots are all filled is reported, to be taken off the list.
+TEST_P(TableAudit, PendingListNamesSlotsOfItsTable) {
   for (const PendingFamily& p : kPendingFamilies) {
     const TableLayout& layout = p.transposed ? transposedLayout() : plainLayout();
     const void* const* table = tableOf(layout, GetParam());
     const std::vector<Expected> slots = expectedSlots(layout);
-    unsigned nulls = 0, slotsOfFamily = 0;
+    std::set<unsigned> samplersWithSlots;
+    unsigned nulls = 0;
     for (unsigned k = 0; k < layout.size; ++k) {
-      if (slots[k].trap || slots[k].family != p.family) continue;
-      ++slotsOfFamily;
+      const Expected& e = slots[k];
+      if (e.trap || e.single || e.family != p.family || p.samplers.count(e.sampler) == 0) continue;
+      samplersWithSlots.insert(e.sampler);
       if (table[k] == nullptr) ++nulls;
     }
-    EXPECT_GT(slotsOfFamily, 0u) << p.family << " is not a family of " << layout.name;
+    EXPECT_EQ(samplersWithSlots, p.samplers) << p.family << " lacks a legal slot of a pending sampler in "
+                                             << layout.name;
     if (nulls == 0) {
       std::cout << "[ landed   ] " << layout.name << buildName(GetParam()) << ": " << p.family
                 << " is complete; remove it from kPendingFamilies\n";
@@ -457,6 +464,9 @@ TEST_P(TableAudit, NamedEdgeCaseSlots) {
       {4871, "__read_3d_ui_clamp_transposed", "__read_3d_ui"},
       {5896, "__convert_pixel_transposed", "__convert_pixel_transposed"},
       {6154, "__write8_array_2d_fi_clamp_none_transposed", "__write8_array_2d_fi_clamp_none_transposed"},
+      {2564, "__read_array_2d_ff_unnormalized_nearest_clamp_transposed", "__read_array_2d_ff"},
+      {2591, "__read_array_2d_ff_normalized_linear_clamp_mirrored_repeat_transposed", "__read_array_2d_ff"},
+      {2581, "__read_array_2d_ff_unnormalized_linear_clamp_edge_transposed", "__read_array_2d_ff"},
   };
   const void* const* table = tablesOf(GetParam()).transposed;
   const std::vector<Expected> slots = expectedSlots(transposedLayout());
@@ -465,7 +475,8 @@ TEST_P(TableAudit, NamedEdgeCaseSlots) {
     const std::string expected = c.family == nullptr ? std::string(c.stem) : withBuild(c.stem, GetParam());
     // The rule-derived expectation says the same.
     EXPECT_EQ(slots[c.slot].stem, c.stem);
-    if (table[c.slot] == nullptr && c.family != nullptr && isPending(true, c.family)) continue;
+    const Expected& e = slots[c.slot];
+    if (table[c.slot] == nullptr && c.family != nullptr && !e.single && isPending(true, c.family, e.sampler)) continue;
     EXPECT_EQ(nameInSlot(table[c.slot]), expected);
   }
 }
