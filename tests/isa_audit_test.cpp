@@ -244,11 +244,11 @@ bool isExit(const Function& f, const Instruction& i) {
 }
 
 // The exits of f that some path reaches with dirty upper halves: from the
-// entry (taken as dirty), every instruction naming a YMM register makes them
-// dirty and vzeroupper makes them clean, along fall-through and the jumps
-// inside the function, to a fixed point; an exit reached dirty on any path
-// is a finding.
-std::vector<std::string> exitsWithoutVzeroupper(const Function& f) {
+// entry (dirty when f takes YMM arguments, else as the caller left them, which
+// is not f's doing), every instruction naming a YMM register makes them dirty
+// and vzeroupper makes them clean, along fall-through and the jumps inside the
+// function, to a fixed point; an exit reached dirty on any path is a finding.
+std::vector<std::string> exitsWithoutVzeroupper(const Function& f, bool dirtyOnEntry) {
   std::map<uint64_t, std::size_t> indexAt;
   for (std::size_t k = 0; k < f.code.size(); ++k) indexAt[f.code[k].address] = k;
   std::vector<char> reached(f.code.size(), 0), dirty(f.code.size(), 0);
@@ -259,7 +259,7 @@ std::vector<std::string> exitsWithoutVzeroupper(const Function& f) {
     dirty[k] = dirty[k] || dirtyHalves;
     work.push_back(k);
   };
-  if (!f.code.empty()) flowTo(0, true);
+  if (!f.code.empty()) flowTo(0, dirtyOnEntry);
   while (!work.empty()) {
     const std::size_t k = work.back();
     work.pop_back();
@@ -355,13 +355,15 @@ TEST(IsaAudit, VzeroupperRuleJudgesItsExamples) {
     const char* what;
     std::vector<const char*> code;  // one instruction a line, addresses 0, 1, 2 ...
     bool clean;
+    bool ymmArguments = false;  // the caller's upper halves are dirty on entry
   };
   const Case kCases[] = {
       {"vzeroupper, leave, ret", {"vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "leave", "ret"}, true},
       {"ret with dirty halves", {"vaddps %ymm0,%ymm1,%ymm2", "vmovq %xmm0,(%rdi)", "ret"}, false},
-      {"ret without vzeroupper, dirty from the entry", {"vmovq %xmm0,(%rdi)", "ret"}, false},
+      {"ret without vzeroupper, dirty from the entry", {"vmovq %xmm0,(%rdi)", "ret"}, false, true},
+      {"an exit before any YMM code", {"je 3 <f+0x3>", "vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "ret"}, true},
       {"YMM after vzeroupper", {"vzeroupper", "vmovaps %ymm0,(%rdi)", "ret"}, false},
-      {"a jump skips vzeroupper", {"je 3 <f+0x3>", "vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "ret"}, false},
+      {"a jump skips vzeroupper", {"vaddps %ymm0,%ymm1,%ymm2", "je 3 <f+0x3>", "vzeroupper", "ret"}, false},
       {"tail call after vzeroupper", {"vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "jmp 100 <g>"}, true},
       {"tail call with dirty halves", {"vaddps %ymm0,%ymm1,%ymm2", "jmp 100 <g>"}, false},
       {"a jump inside the function is no exit",
@@ -382,7 +384,7 @@ TEST(IsaAudit, VzeroupperRuleJudgesItsExamples) {
   for (const Case& c : kCases) {
     Function f{"f", Owner::Avx10, {}};
     for (std::size_t k = 0; k < c.code.size(); ++k) f.code.push_back(parseInstruction(c.code[k], k));
-    EXPECT_EQ(exitsWithoutVzeroupper(f).empty(), c.clean) << c.what;
+    EXPECT_EQ(exitsWithoutVzeroupper(f, c.ymmArguments).empty(), c.clean) << c.what;
   }
 }
 
@@ -392,7 +394,7 @@ TEST(IsaAudit, Avx10FunctionsWithYmmLeaveThroughVzeroupper) {
     if (f.owner != Owner::Avx10 || !(usesYmm(f) || takesYmmArguments(f))) continue;
     ++checked;
     withArguments += takesYmmArguments(f) ? 1 : 0;
-    for (const std::string& exit : exitsWithoutVzeroupper(f)) {
+    for (const std::string& exit : exitsWithoutVzeroupper(f, takesYmmArguments(f))) {
       ADD_FAILURE() << f.name << " leaves without vzeroupper: " << exit;
     }
   }
