@@ -308,9 +308,22 @@ inline RunPlanes widenRun8Transposed(__m128i run, __m128i byteMask) {
 // ---------------------------------------------------------------------------
 // Row runs and strided gathers of the span reads
 
-// The lanes in reverse order: a leftward run loads its texels in rising
-// address order and hands them to the lanes from the last.
+// A leftward run loads its texels in rising address order and hands them to
+// the lanes from the last: the four 32-bit lanes reversed (texel pairs), or
+// the four texels of an 8-byte run.
 inline __m128i reverseLanes(__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3)); }
+inline __m128i reverseTexels(__m128i run) { return _mm_shufflelo_epi16(run, _MM_SHUFFLE(0, 1, 2, 3)); }
+
+// A four-texel run (8 bytes R0 G0 .. R3 G3 in a register) -> (R0, G0, R1, G1)
+// and (R2, G2, R3, G3): pixel pairs, the form of interleaved results.
+inline PixelPairs widenRun4Pairs(__m128i run) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128i words = _mm_unpacklo_epi8(run, zeroI());
+  return {_mm_unpacklo_epi16(words, zeroI()), _mm_unpackhi_epi16(words, zeroI())};
+#else
+  return {_mm_cvtepu8_epi32(run), _mm_cvtepu8_epi32(_mm_srli_si128(run, 4))};
+#endif
+}
 
 // Lanes 1 to 3 of `window`, then lane 0 of `next`: a sliding window moved on
 // by one texel. SSE3 rotates the new lane in with two shuffles.

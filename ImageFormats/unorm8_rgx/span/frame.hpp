@@ -143,20 +143,21 @@ inline void fillGroups(const PixelOutput& out, uint64_t first, uint64_t end, __m
 
 // ---------------------------------------------------------------------------
 // Row values: what the inside runs of the bilinear span reads compute for a
-// group from one image row, R and G of its four pixels (lane k = pixel k);
-// B is 0.0 and A 1.0 in every pixel.
+// group from one image row, R and G of its four pixels, as planes (lane k =
+// pixel k) or as pixel pairs (R0, G0, R1, G1) and (R2, G2, R3, G3), the form
+// each layout stores; B is 0.0 and A 1.0 in every pixel.
 struct RowValues {
   __m128 r, g;
 };
-
-// (R, G, 0.0, 1.0) of pixels 0 to 3.
-struct RowPixels {
-  __m128 p0, p1, p2, p3;
+struct RowPairs {
+  __m128 p01, p23;
 };
-inline RowPixels rowPixels(const RowValues& v) {
-  const __m128 rg01 = _mm_unpacklo_ps(v.r, v.g), rg23 = _mm_unpackhi_ps(v.r, v.g);  // R0 G0 R1 G1, R2 G2 R3 G3
-  const __m128 ba = _mm_setr_ps(0.0f, 1.0f, 0.0f, 1.0f);
-  return {_mm_movelh_ps(rg01, ba), _mm_movehl_ps(ba, rg01), _mm_movelh_ps(rg23, ba), _mm_movehl_ps(ba, rg23)};
+inline RowPairs pairsOf(const RowValues& v) { return {_mm_unpacklo_ps(v.r, v.g), _mm_unpackhi_ps(v.r, v.g)}; }
+
+using RGX_NS::lerp;
+inline RowValues lerp(const RowValues& a, const RowValues& b, __m128 t) { return {lerp(a.r, b.r, t), lerp(a.g, b.g, t)}; }
+inline RowPairs lerp(const RowPairs& a, const RowPairs& b, __m128 t) {
+  return {lerp(a.p01, b.p01, t), lerp(a.p23, b.p23, t)};
 }
 
 // Pass 1 stores a group's row values.
@@ -166,36 +167,45 @@ inline void storeRow(const PlanarOutput& out, uint64_t g, const RowValues& v) {
   _mm_store_ps(out.b + 4 * g, zeroF());
   _mm_store_ps(out.a + 4 * g, splat(1.0f));
 }
-inline void storeRow(const PixelOutput& out, uint64_t g, const RowValues& v) {
-  const RowPixels p = rowPixels(v);
+inline void storeRow(const PixelOutput& out, uint64_t g, const RowPairs& v) {
+  const __m128 ba = _mm_setr_ps(0.0f, 1.0f, 0.0f, 1.0f);
   float* group = out.rgba + 16 * g;
-  _mm_store_ps(group, p.p0);
-  _mm_store_ps(group + 4, p.p1);
-  _mm_store_ps(group + 8, p.p2);
-  _mm_store_ps(group + 12, p.p3);
+  _mm_store_ps(group, _mm_movelh_ps(v.p01, ba));
+  _mm_store_ps(group + 4, _mm_movehl_ps(ba, v.p01));
+  _mm_store_ps(group + 8, _mm_movelh_ps(v.p23, ba));
+  _mm_store_ps(group + 12, _mm_movehl_ps(ba, v.p23));
 }
+inline void storeRow(const PixelOutput& out, uint64_t g, const RowValues& v) { storeRow(out, g, pairsOf(v)); }
 
 // Pass 2 blends the second row's values v into what pass 1 stored, out +
 // (v - out) * wy per channel, reading each entry back. B and A stay 0.0 and
-// 1.0 exactly ((0 - 0) * wy + 0, (1 - 1) * wy + 1), so the transposed pass
-// leaves those planes as pass 1 wrote them.
+// 1.0 exactly ((0 - 0) * wy + 0, (1 - 1) * wy + 1), so pass 2 rereads and
+// rewrites R and G only: the R and G planes, or the (R, G) halves of the
+// colours, two pixels per blend.
 inline void blendRow(const PlanarOutput& out, uint64_t g, const RowValues& v, __m128 wy) {
   float* r = out.r + 4 * g;
   float* gr = out.g + 4 * g;
   _mm_store_ps(r, lerp(_mm_load_ps(r), v.r, wy));
   _mm_store_ps(gr, lerp(_mm_load_ps(gr), v.g, wy));
 }
-inline void blendRow(const PixelOutput& out, uint64_t g, const RowValues& v, __m128 wy) {
-  const RowPixels p = rowPixels(v);
+inline void blendPixelPair(float* first, __m128 rg, __m128 wy) {
+  auto* low = reinterpret_cast<__m64*>(first);
+  auto* high = reinterpret_cast<__m64*>(first + 4);
+  const __m128 blended = lerp(_mm_loadh_pi(_mm_loadl_pi(zeroF(), low), high), rg, wy);
+  _mm_storel_pi(low, blended);
+  _mm_storeh_pi(high, blended);
+}
+inline void blendRow(const PixelOutput& out, uint64_t g, const RowPairs& v, __m128 wy) {
   float* group = out.rgba + 16 * g;
-  _mm_store_ps(group, lerp(_mm_load_ps(group), p.p0, wy));
-  _mm_store_ps(group + 4, lerp(_mm_load_ps(group + 4), p.p1, wy));
-  _mm_store_ps(group + 8, lerp(_mm_load_ps(group + 8), p.p2, wy));
-  _mm_store_ps(group + 12, lerp(_mm_load_ps(group + 12), p.p3, wy));
+  blendPixelPair(group, v.p01, wy);
+  blendPixelPair(group + 8, v.p23, wy);
+}
+inline void blendRow(const PixelOutput& out, uint64_t g, const RowValues& v, __m128 wy) {
+  blendRow(out, g, pairsOf(v), wy);
 }
 
-template <bool SecondRow, class Output>
-RGX_STAGE void writeRow(const Output& out, uint64_t g, const RowValues& v, __m128 wy) {
+template <bool SecondRow, class Output, class Row>
+RGX_STAGE void writeRow(const Output& out, uint64_t g, const Row& v, __m128 wy) {
   if constexpr (SecondRow) {
     blendRow(out, g, v, wy);
   } else {

@@ -72,10 +72,6 @@ inline RowValues rawBlendRow(const RunPlanes& b, const RowDecode& d) {
   return {_mm_mul_ps(r, d.scale), _mm_mul_ps(g, d.scale)};
 }
 
-inline RunPlanes reversed(const RunPlanes& b) {
-  return {reverseLanes(b.rLeft), reverseLanes(b.rRight), reverseLanes(b.gLeft), reverseLanes(b.gRight)};
-}
-
 // ---------------------------------------------------------------------------
 // The kinds. operator()(c) gives the row values of the group whose lane-0
 // left tap is the texel at c; groupBytes is the step of c from group to group.
@@ -86,8 +82,8 @@ struct EightByteRun {
   static constexpr int64_t groupBytes = Leftward ? -8 : 8;
   RowDecode d;
   RowValues operator()(const uint8_t* c) const {
-    const PlanesRG b = widenRun4Transposed(loadFourTexels(Leftward ? c - 6 : c), d.byteMask);
-    if constexpr (Leftward) return decodeRow(reverseLanes(b.r), reverseLanes(b.g), d.scale);
+    const __m128i run = loadFourTexels(Leftward ? c - 6 : c);
+    const PlanesRG b = widenRun4Transposed(Leftward ? reverseTexels(run) : run, d.byteMask);
     return decodeRow(b.r, b.g, d.scale);
   }
 };
@@ -98,8 +94,8 @@ struct SevenTexelRun {
   static constexpr int64_t groupBytes = Leftward ? -16 : 16;
   RowDecode d;
   RowValues operator()(const uint8_t* c) const {
-    const RunPlanes b = widenRun8Transposed(sevenTexelRun(Leftward ? c - 12 : c), d.byteMask);
-    if constexpr (Leftward) return decodeRow(reverseLanes(b.rLeft), reverseLanes(b.gLeft), d.scale);
+    const __m128i run = sevenTexelRun(Leftward ? c - 12 : c);
+    const RunPlanes b = widenRun8Transposed(Leftward ? reverseLanes(run) : run, d.byteMask);
     return decodeRow(b.rLeft, b.gLeft, d.scale);
   }
 };
@@ -110,8 +106,8 @@ struct SixteenByteRun {
   static constexpr int64_t groupBytes = Leftward ? -16 : 16;
   RowDecode d;
   RowValues operator()(const uint8_t* c) const {
-    const RunPlanes b = widenRun8Transposed(loadEightTexels(Leftward ? c - 12 : c), d.byteMask);
-    return rawBlendRow(Leftward ? reversed(b) : b, d);
+    const __m128i run = loadEightTexels(Leftward ? c - 12 : c);
+    return rawBlendRow(widenRun8Transposed(Leftward ? reverseLanes(run) : run, d.byteMask), d);
   }
 };
 
@@ -171,79 +167,118 @@ struct SlidingWindow {
     }
   }
 
-  // Texels p .. p + 3 decoded, lanes in address order (reversed leftward).
-  RowValues four(const uint8_t* p) const {
-    const PlanesRG b = widenRun4Transposed(loadFourTexels(p), d.byteMask);
-    if constexpr (Leftward) return decodeRow(reverseLanes(b.r), reverseLanes(b.g), d.scale);
-    return decodeRow(b.r, b.g, d.scale);
+  // The window works in the form its layout stores: R and G planes, or the
+  // (R, G) pixel pairs of texels 0, 1 and 2, 3.
+  static constexpr bool kPairs = L == Layout::Interleaved;
+  using Row = std::conditional_t<kPairs, RowPairs, RowValues>;
+
+  // Texels p .. p + 3 decoded, in address order (reversed leftward).
+  Row four(const uint8_t* p) const {
+    const __m128i run = Leftward ? reverseTexels(loadFourTexels(p)) : loadFourTexels(p);
+    if constexpr (kPairs) {
+      const PixelPairs b = widenRun4Pairs(run);
+      return {decodeBytes(b.pixels01, d.scale), decodeBytes(b.pixels23, d.scale)};
+    } else {
+      const PlanesRG b = widenRun4Transposed(run, d.byteMask);
+      return decodeRow(b.r, b.g, d.scale);
+    }
   }
-  // One texel decoded into lane 0.
-  RowValues one(const uint8_t* p) const {
+  // One texel decoded as the first of four.
+  Row one(const uint8_t* p) const {
     const uint32_t t = loadTexel(p);
-    return decodeRow(_mm_cvtsi32_si128(static_cast<int32_t>(t & 0xFF)), _mm_cvtsi32_si128(static_cast<int32_t>(t >> 8)),
-                     d.scale);
+    if constexpr (kPairs) {
+      const __m128 rg = decodeBytes(widenWord(t), d.scale);
+      return {rg, rg};
+    } else {
+      return decodeRow(_mm_cvtsi32_si128(static_cast<int32_t>(t & 0xFF)), _mm_cvtsi32_si128(static_cast<int32_t>(t >> 8)),
+                       d.scale);
+    }
   }
   // Lane 3's outer tap one texel past the edge (transposed only): the edge
   // texel at `edge` under clamp to edge.
-  RowValues beyondEdge(const uint8_t* edge) const {
+  Row beyondEdge(const uint8_t* edge) const {
     static_assert(Rule == EdgeRule::ClampToEdge, "clamp to border: the border colour, not built yet");
     return one(edge);
   }
 
-  // window: the held taps; next: the loaded texels, lane 0 the new tap.
-  RowValues value(const RowValues& window, const RowValues& next) const {
-    const RowValues shifted{shiftWindow(window.r, next.r), shiftWindow(window.g, next.g)};
-    const RowValues& left = Leftward ? shifted : window;
-    const RowValues& right = Leftward ? window : shifted;
-    return {lerp(left.r, right.r, d.wx), lerp(left.g, right.g, d.wx)};
+  // window: the held taps of the four pixels; next: the loaded texels, whose
+  // first is the new tap. The window moved on by one texel holds the other
+  // taps.
+  Row value(const Row& window, const Row& next) const {
+    Row shifted;
+    if constexpr (kPairs) {
+      shifted = {_mm_shuffle_ps(window.p01, window.p23, _MM_SHUFFLE(1, 0, 3, 2)),
+                 _mm_shuffle_ps(window.p23, next.p01, _MM_SHUFFLE(1, 0, 3, 2))};
+    } else {
+      shifted = {shiftWindow(window.r, next.r), shiftWindow(window.g, next.g)};
+    }
+    return Leftward ? lerp(shifted, window, d.wx) : lerp(window, shifted, d.wx);
   }
 
-  // first: texel c_s of the row; n = groups(run).
+  // Groups j0 to j1 - 1 of the run's n = groups(run); first: texel c_s of
+  // the row. The window starts from the texels of group j0 (inside the row:
+  // every covered group's near taps are), so a pass can be done in pieces.
   template <bool SecondRow, class Output>
-  void pass(const uint8_t* first, const RunStart& run, uint64_t n, const Output& out, __m128 wy) const {
+  RGX_STAGE void pass(const uint8_t* first, const RunStart& run, uint64_t n, uint64_t j0, uint64_t j1,
+                      const Output& out, __m128 wy) const {
+    constexpr int64_t groupBytes = Leftward ? -8 : 8;
     constexpr int64_t ahead = Leftward ? -12 : 8;  // the next four texels: c - 6 .. c - 3, or c + 4 .. c + 7
-    RowValues window = four(Leftward ? first - 4 : first);
-    const uint8_t* c = first;
-    for (uint64_t j = 0; j + 1 < n; ++j, c += Leftward ? -8 : 8) {
-      const RowValues next = four(c + ahead);
+    const uint8_t* c = first + static_cast<int64_t>(j0) * groupBytes;
+    Row window = four(Leftward ? c - 4 : c);
+    const uint64_t full = j1 < n ? j1 : n - 1;  // the run's last group may need its last tap alone
+    uint64_t j = j0;
+    for (; j < full; ++j, c += groupBytes) {
+      const Row next = four(c + ahead);
       writeRow<SecondRow>(out, run.first + j, value(window, next), wy);
       window = next;
     }
-    const int64_t last = run.tap + (Leftward ? -4 : 4) * static_cast<int64_t>(n - 1);
-    RowValues next;
+    if (j == j1) return;
+    const int64_t last = run.tap + (Leftward ? -4 : 4) * static_cast<int64_t>(j);
+    Row next;
     if constexpr (!Leftward) {
       next = last + 8 <= run.width ? four(c + 8) : last + 4 < run.width ? one(c + 8) : beyondEdge(c + 6);
     } else {
       next = last >= 6 ? four(c - 12) : last >= 3 ? one(c - 6) : beyondEdge(c - 4);
     }
-    writeRow<SecondRow>(out, run.first + n - 1, value(window, next), wy);
+    writeRow<SecondRow>(out, run.first + j, value(window, next), wy);
   }
 };
 
 // ---------------------------------------------------------------------------
 // The row passes
 
-// One pass of a kind over n groups from run.first; first is the texel (or
-// pixel) of run.first's lane-0 left tap on the pass's row.
+// One pass of a kind over groups j0 to j1 - 1 of a run of n from run.first;
+// first is the texel (or pixel) of run.first's lane-0 left tap on the pass's
+// row. The kind and the outputs are copied in, so that the loop keeps them in
+// registers: the outputs' stores could otherwise alias the records.
 template <bool SecondRow, class Kind, class Output>
-RGX_STAGE void rowPass(const Kind& kind, const uint8_t* first, const RunStart& run, uint64_t n, const Output& out,
-                       __m128 wy) {
+RGX_STAGE void rowPass(const Kind& kindIn, const uint8_t* first, const RunStart& run, uint64_t n, uint64_t j0,
+                       uint64_t j1, const Output& outIn, __m128 wy) {
+  const Kind kind = kindIn;
+  const Output out = outIn;
   if constexpr (Kind::kWindow) {
-    kind.template pass<SecondRow>(first, run, n, out, wy);
+    kind.template pass<SecondRow>(first, run, n, j0, j1, out, wy);
   } else {
-    for (uint64_t j = 0; j < n; ++j) {
+    for (uint64_t j = j0; j < j1; ++j) {
       writeRow<SecondRow>(out, run.first + j, kind(first + static_cast<int64_t>(j) * kind.groupBytes), wy);
     }
   }
 }
 
-// Pass 1 on the row at `first`, and pass 2 on the row secondRow bytes further
-// when there are two rows, over the same n groups.
+// Pass 1 on the row at `first` and, with two rows, pass 2 on the row
+// secondRow bytes further, over the same n groups. The passes take turns
+// block by block, so that pass 2 finds the entries it rereads, and the texel
+// pages, still cached; each pass still writes its groups in increasing order.
+inline constexpr uint64_t kPassBlock = 64;
+
 template <class Kind, class Output>
 RGX_STAGE void rowPasses(const Kind& kind, const uint8_t* first, bool twoRows, int64_t secondRow, const RunStart& run,
                          uint64_t n, const Output& out, __m128 wy) {
-  rowPass<false>(kind, first, run, n, out, wy);
-  if (twoRows) rowPass<true>(kind, first + secondRow, run, n, out, wy);
+  for (uint64_t j0 = 0; j0 < n; j0 += kPassBlock) {
+    const uint64_t j1 = n - j0 < kPassBlock ? n : j0 + kPassBlock;
+    rowPass<false>(kind, first, run, n, j0, j1, out, wy);
+    if (twoRows) rowPass<true>(kind, first + secondRow, run, n, j0, j1, out, wy);
+  }
 }
 
 template <class Kind>
