@@ -134,8 +134,10 @@ void spanInterleaved(benchmark::State& state, const void* routine, const SpanCas
 
 // The four-pixel read once per group at the span's positions (t = 4g + k,
 // x = dx * t + x0), its sixteen floats stored where the span stores group g.
-void read4PerGroup(benchmark::State& state, const void* routine, const SpanCase* c, bool transposed) {
-  auto* fn = as<unorm8_rgx::Read4Fn>(routine);
+// The call object makes the call in the routine's ABI (AVX10: from AVX code).
+template <class Call>
+__attribute__((always_inline)) inline void read4Groups(benchmark::State& state, const SpanCase* c, bool transposed,
+                                                       Call call) {
   Outputs out;
   const unorm8_rgx::ImageDescriptor* image = c->image().descriptor();
   const __m128 lanes = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f), four = _mm_set1_ps(4.0f);
@@ -143,35 +145,40 @@ void read4PerGroup(benchmark::State& state, const void* routine, const SpanCase*
   for (auto _ : state) {
     __m128 t = lanes;
     for (uint64_t g = 0; g < c->pixels / 4; ++g, t = _mm_add_ps(t, four)) {
-      const unorm8_rgx::Float4x4 r =
-          fn(image, _mm_add_ps(_mm_mul_ps(dx, t), x0), _mm_add_ps(_mm_mul_ps(dy, t), y0));
-      for (int v = 0; v < 4; ++v) _mm_store_ps(transposed ? out.plane[v] + 4 * g : out.rgba + 16 * g + 4 * v, r.v[v]);
+      float* const values[4] = {transposed ? out.plane[0] + 4 * g : out.rgba + 16 * g,
+                                transposed ? out.plane[1] + 4 * g : out.rgba + 16 * g + 4,
+                                transposed ? out.plane[2] + 4 * g : out.rgba + 16 * g + 8,
+                                transposed ? out.plane[3] + 4 * g : out.rgba + 16 * g + 12};
+      call(image, _mm_add_ps(_mm_mul_ps(dx, t), x0), _mm_add_ps(_mm_mul_ps(dy, t), y0), values);
     }
     benchmark::ClobberMemory();
   }
   perPixel(state, c->pixels);
 }
+struct Read4Call {
+  unorm8_rgx::Read4Fn* fn;
+  void operator()(const unorm8_rgx::ImageDescriptor* image, __m128 x, __m128 y, float* const (&values)[4]) const {
+    const unorm8_rgx::Float4x4 r = fn(image, x, y);
+    for (int v = 0; v < 4; ++v) _mm_store_ps(values[v], r.v[v]);
+  }
+};
+struct Read4Avx10Call {
+  unorm8_rgx::Read4Avx10Fn* fn;
+  __attribute__((target("avx"))) void operator()(const unorm8_rgx::ImageDescriptor* image, __m128 x, __m128 y,
+                                                 float* const (&values)[4]) const {
+    const unorm8_rgx::Float8x2 r = fn(image, x, y);
+    for (int v = 0; v < 4; ++v) {
+      _mm_store_ps(values[v], v % 2 == 0 ? _mm256_castps256_ps128(r.v[v / 2]) : _mm256_extractf128_ps(r.v[v / 2], 1));
+    }
+  }
+};
+void read4PerGroup(benchmark::State& state, const void* routine, const SpanCase* c, bool transposed) {
+  read4Groups(state, c, transposed, Read4Call{as<unorm8_rgx::Read4Fn>(routine)});
+}
 __attribute__((target("avx"))) void read4PerGroupAvx10(benchmark::State& state, const void* routine,
                                                        const SpanCase* c, bool transposed) {
-  auto* fn = as<unorm8_rgx::Read4Avx10Fn>(routine);
-  Outputs out;
-  const unorm8_rgx::ImageDescriptor* image = c->image().descriptor();
-  const __m128 lanes = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f), four = _mm_set1_ps(4.0f);
-  const __m128 dx = _mm_set1_ps(c->dx), dy = _mm_set1_ps(c->dy), x0 = _mm_set1_ps(c->x0), y0 = _mm_set1_ps(c->y0);
-  for (auto _ : state) {
-    __m128 t = lanes;
-    for (uint64_t g = 0; g < c->pixels / 4; ++g, t = _mm_add_ps(t, four)) {
-      const unorm8_rgx::Float8x2 r =
-          fn(image, _mm_add_ps(_mm_mul_ps(dx, t), x0), _mm_add_ps(_mm_mul_ps(dy, t), y0));
-      for (int v = 0; v < 4; ++v) {
-        const __m128 half = v % 2 == 0 ? _mm256_castps256_ps128(r.v[v / 2]) : _mm256_extractf128_ps(r.v[v / 2], 1);
-        _mm_store_ps(transposed ? out.plane[v] + 4 * g : out.rgba + 16 * g + 4 * v, half);
-      }
-    }
-    benchmark::ClobberMemory();
-  }
+  read4Groups(state, c, transposed, Read4Avx10Call{as<unorm8_rgx::Read4Avx10Fn>(routine)});
   _mm256_zeroupper();
-  perPixel(state, c->pixels);
 }
 
 // The baseline: the same bytes, one 16-byte store each, of a value that is
