@@ -68,11 +68,12 @@ inline __m128 edgeSample(const ImageDescriptor* image, __m128 coord) {
 }
 
 // Group g by the four-pixel read of s = 18 at the fresh index: x = dx * t +
-// o.x and y = dy * t + o.y.
-template <Layout L>
+// o.x, and y = dy * t + o.y on a diagonal, o.y itself along a row.
+template <Layout L, bool AlongRow>
 RGX_STAGE void edgeGroupAt(const Span& span, const SpanSetup& s, const OutputOf<L>& out, uint64_t g) {
   const __m128 t = freshIndex(span, g);
-  readGroupInto<kBilinearEdgeSampler, L>(span.image, position(span.dx, t, s.ox), position(span.dy, t, s.oy), out, g);
+  const __m128 y = AlongRow ? s.oy : position(span.dy, t, s.oy);
+  readGroupInto<kBilinearEdgeSampler, L>(span.image, position(span.dx, t, s.ox), y, out, g);
 }
 
 template <Layout L>
@@ -124,7 +125,7 @@ RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& 
     const __m128 x = position(span.dx, freshIndex(span, first), s.ox);
     fillGroups(out, first, end, edgeSample(image, _mm_move_ss(s.origin, x)));
   };
-  const auto edgeGroup = [&](uint64_t g) { edgeGroupAt<L>(span, s, out, g); };
+  const auto edgeGroup = [&](uint64_t g) { edgeGroupAt<L, true>(span, s, out, g); };
   const auto insideRun = [&](uint64_t g, int64_t tap) {
     const RunRows rows = runRowsOf(s.y, s.height - 1);
     const auto pitch = static_cast<int64_t>(image->rowPitch);
@@ -150,7 +151,7 @@ template <Layout L>
 RGX_STAGE void diagonalPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
   const ImageDescriptor* image = span.image;
   const DiagonalRun run = diagonalRun(s, span.groups);
-  for (uint64_t g = 0; g < run.first; ++g) edgeGroupAt<L>(span, s, out, g);
+  for (uint64_t g = 0; g < run.first; ++g) edgeGroupAt<L, false>(span, s, out, g);
   if (run.first < run.end) {
     // Pixel m = 4 * run.first at column ax + sx * m, row ay + sy * m; each
     // next pixel 2 * sx + sy * rowPitch bytes on.
@@ -169,7 +170,7 @@ RGX_STAGE void diagonalPath(const Span& span, const SpanSetup& s, const OutputOf
       rowPasses(singleGather(decode, pixelBytes), first, twoRows, pitch, start, n, out, s.wy);
     }
   }
-  for (uint64_t g = run.end; g < span.groups; ++g) edgeGroupAt<L>(span, s, out, g);
+  for (uint64_t g = run.end; g < span.groups; ++g) edgeGroupAt<L, false>(span, s, out, g);
 }
 
 template <Layout L>

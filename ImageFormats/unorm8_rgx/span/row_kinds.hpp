@@ -24,8 +24,10 @@
 // all lie in the row; each load reads only those groups' taps. The sliding
 // window covers one group more in two places in the transposed layout
 // (SlidingWindow::groups), where lane 3's outer tap falls one texel past the
-// edge and takes the edge texel instead. That is the only place where the
-// layouts or the edge rules part.
+// edge and takes the edge texel instead (SlidingWindow::beyondEdge): the only
+// place where the two layouts' entries part, and the only one in the kinds
+// where the edge rules do. The window also works in the form its layout
+// stores (planes or pixel pairs); the other kinds give planes.
 #pragma once
 
 #include "../gather2d/read4_2d.hpp"
