@@ -135,7 +135,7 @@ RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& 
     uint64_t n = 0;
     const auto passes = [&](const auto& kind) __attribute__((always_inline)) {
       n = runGroups(kind, run);
-      rowPasses(kind, first, rows.two, pitch, run, n, out, s.wy);
+      rowPasses(kind, first, rows.two, pitch, run, n, kRowPassBlock, out, s.wy);
     };
     if (s.x.step > 0) {
       withRowKind<false, L, EdgeRule::ClampToEdge>(run, decode, passes);
@@ -165,9 +165,9 @@ RGX_STAGE void diagonalPath(const Span& span, const SpanSetup& s, const OutputOf
     const uint64_t n = run.end - run.first;
     const bool twoRows = s.y.spread != 0;
     if (s.x.spread != 0) {
-      rowPasses(pairGather(decode, pixelBytes), first, twoRows, pitch, start, n, out, s.wy);
+      rowPasses(pairGather(decode, pixelBytes), first, twoRows, pitch, start, n, kDiagonalPassBlock, out, s.wy);
     } else {
-      rowPasses(singleGather(decode, pixelBytes), first, twoRows, pitch, start, n, out, s.wy);
+      rowPasses(singleGather(decode, pixelBytes), first, twoRows, pitch, start, n, kDiagonalPassBlock, out, s.wy);
     }
   }
   for (uint64_t g = run.end; g < span.groups; ++g) edgeGroupAt<L, false>(span, s, out, g);

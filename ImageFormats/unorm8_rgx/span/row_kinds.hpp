@@ -271,13 +271,16 @@ RGX_STAGE void rowPass(const Kind& kindIn, const uint8_t* first, const RunStart&
 // secondRow bytes further, over the same n groups. The passes take turns
 // block by block, so that pass 2 finds the entries it rereads, and the texel
 // pages, still cached; each pass still writes its groups in increasing order.
-inline constexpr uint64_t kPassBlock = 64;
+// Along a row a block is 64 groups; on a diagonal, where every pixel's texels
+// may lie on a page of their own, 8 keep pass 2's pages in the first-level TLB.
+inline constexpr uint64_t kRowPassBlock = 64;
+inline constexpr uint64_t kDiagonalPassBlock = 8;
 
 template <class Kind, class Output>
 RGX_STAGE void rowPasses(const Kind& kind, const uint8_t* first, bool twoRows, int64_t secondRow, const RunStart& run,
-                         uint64_t n, const Output& out, __m128 wy) {
-  for (uint64_t j0 = 0; j0 < n; j0 += kPassBlock) {
-    const uint64_t j1 = n - j0 < kPassBlock ? n : j0 + kPassBlock;
+                         uint64_t n, uint64_t block, const Output& out, __m128 wy) {
+  for (uint64_t j0 = 0; j0 < n; j0 += block) {
+    const uint64_t j1 = n - j0 < block ? n : j0 + block;
     rowPass<false>(kind, first, run, n, j0, j1, out, wy);
     if (twoRows) rowPass<true>(kind, first + secondRow, run, n, j0, j1, out, wy);
   }
