@@ -1,14 +1,31 @@
-// Span reads: time per pixel of one unit-step span inside a 4096-texel row,
-// per build and layout, beside a plain store of the same 16 bytes per pixel.
+// Span reads: time per pixel of spans of 4000 pixels, per build and layout,
+// beside a plain store of the same 16 bytes per pixel.
 //
-//   span/read/nearest_clamp_unit_step/<build>/<layout>   s = 1, the fast path's row run
+//   span/read/nearest_clamp_unit_step/<build>/<layout>    s = 1, the fast path's row run
 //   span/read/generic_nearest_clamp_edge/<build>/<layout> s = 2, one four-pixel read per group
+//   span/read/bilinear_clamp_edge_row_run/<build>/<layout>
+//       s = 18, a unit step along a row between texels: the horizontal run path
+//       (sliding window, two row passes)
+//   span/read/bilinear_clamp_edge_row_run_centres/<build>/<layout>
+//       s = 18, the same on texel centres (eight-byte run, one row pass)
+//   span/read/bilinear_clamp_edge_diagonal/<build>/<layout>
+//       s = 18, step (1, 1) between texels: the diagonal run path (texel-pair
+//       gathers, two row passes)
+//   span/read/bilinear_clamp_edge_diagonal_large/<build>/<layout>
+//       the same in a 4096 x 4096 image, where every pixel lies on a page of
+//       its own
+//   span/read4/bilinear_clamp_edge_per_group_<span>/<build>/<layout>
+//       the four-pixel read of s = 18 called once per group at the positions
+//       of each of the s = 18 spans above, stored as a span stores
 //   span/store/plain_16_bytes_per_pixel/host/<layout>     the outputs written with 16-byte stores
 //
-// The span: origin (32.5, 1.5), step (1, 0), firstIndex 0, 4000 pixels, all
-// inside row 1 of a 4096 x 4 image. Outputs are 16- but not 32-byte aligned,
-// as hosts may pass them. "ns_per_pixel" is the time of one call over its
-// pixels.
+// The row spans: 4000 pixels, origin (32.5, 1.5) (nearest, texel centres) or
+// (32.25, 1.75), step (1, 0), firstIndex 0, all inside rows 1 and 2 of a
+// 4096 x 4 image. The diagonals: 1000 pixels from (12.25, 12.75) in a
+// 1024 x 1024 image, 4000 from (32.25, 32.75) in a 4096 x 4096 one.
+// Outputs are 16- but not 32-byte aligned, as hosts may pass them.
+// "ns_per_pixel" is the time of one call (or of one span's four-pixel reads)
+// over its pixels.
 #include <benchmark/benchmark.h>
 
 #include <immintrin.h>
@@ -26,23 +43,47 @@ namespace h = unorm8_rgx::host;
 
 constexpr int32_t kRowTexels = 4096;
 constexpr uint64_t kPixels = 4000;
-constexpr float kX0 = 32.5f, kY0 = 1.5f;
 
+// Seeded random texels.
+void fillRandom(OwnedImage& image, unsigned seed) {
+  std::mt19937 rng(seed);
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); ++x) {
+      image.texel(x, y)[0] = static_cast<uint8_t>(rng());
+      image.texel(x, y)[1] = static_cast<uint8_t>(rng());
+    }
+  }
+}
 OwnedImage& rowImage() {
   static OwnedImage image(kRowTexels, 4);
-  static const bool filled = [] {
-    std::mt19937 rng(11);
-    for (int32_t y = 0; y < 4; ++y) {
-      for (int32_t x = 0; x < kRowTexels; ++x) {
-        image.texel(x, y)[0] = static_cast<uint8_t>(rng());
-        image.texel(x, y)[1] = static_cast<uint8_t>(rng());
-      }
-    }
-    return true;
-  }();
+  static const bool filled = (fillRandom(image, 11), true);
   (void)filled;
   return image;
 }
+OwnedImage& squareImage() {
+  static OwnedImage image(1024, 1024);
+  static const bool filled = (fillRandom(image, 12), true);
+  (void)filled;
+  return image;
+}
+OwnedImage& largeSquareImage() {
+  static OwnedImage image(kRowTexels, kRowTexels);
+  static const bool filled = (fillRandom(image, 13), true);
+  (void)filled;
+  return image;
+}
+
+// One span of the benchmarks.
+struct SpanCase {
+  OwnedImage& (*image)();
+  float x0, y0, dx, dy;
+  uint64_t pixels = kPixels;
+};
+const SpanCase kNearestRow{rowImage, 32.5f, 1.5f, 1.0f, 0.0f};
+const SpanCase kRowRun{rowImage, 32.25f, 1.75f, 1.0f, 0.0f};
+const SpanCase kRowRunCentres{rowImage, 32.5f, 1.5f, 1.0f, 0.0f};
+const SpanCase kDiagonal{squareImage, 12.25f, 12.75f, 1.0f, 1.0f, 1000};
+const SpanCase kDiagonalLarge{largeSquareImage, 32.25f, 32.75f, 1.0f, 1.0f};
 
 // Four planes of kPixels floats, or one array of kPixels colours, each
 // starting 16 bytes past a 64-byte boundary.
@@ -60,34 +101,84 @@ struct Outputs {
   }
 };
 
-void perPixel(benchmark::State& state) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPixels));
-  state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations() * kPixels),
+void perPixel(benchmark::State& state, uint64_t pixels = kPixels) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels));
+  state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations() * pixels),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Span reads take and return no 256-bit values: every build is called alike.
-void spanTransposed(benchmark::State& state, const void* routine) {
+void spanTransposed(benchmark::State& state, const void* routine, const SpanCase* c) {
   auto* fn = as<unorm8_rgx::ReadSpanTransposedFn>(routine);
   Outputs out;
-  const __m128 origin = _mm_setr_ps(kX0, kY0, 0.0f, 0.0f), step = _mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f);
+  const __m128 origin = _mm_setr_ps(c->x0, c->y0, 0.0f, 0.0f), step = _mm_setr_ps(c->dx, c->dy, 0.0f, 0.0f);
+  const unorm8_rgx::ImageDescriptor* image = c->image().descriptor();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        fn(rowImage().descriptor(), origin, step, 0, kPixels, out.plane[0], out.plane[1], out.plane[2], out.plane[3]));
+    benchmark::DoNotOptimize(fn(image, origin, step, 0, c->pixels, out.plane[0], out.plane[1], out.plane[2], out.plane[3]));
     benchmark::ClobberMemory();
   }
-  perPixel(state);
+  perPixel(state, c->pixels);
 }
 
-void spanInterleaved(benchmark::State& state, const void* routine) {
+void spanInterleaved(benchmark::State& state, const void* routine, const SpanCase* c) {
   auto* fn = as<unorm8_rgx::ReadSpanFn>(routine);
   Outputs out;
-  const __m128 origin = _mm_setr_ps(kX0, kY0, 0.0f, 0.0f), step = _mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f);
+  const __m128 origin = _mm_setr_ps(c->x0, c->y0, 0.0f, 0.0f), step = _mm_setr_ps(c->dx, c->dy, 0.0f, 0.0f);
+  const unorm8_rgx::ImageDescriptor* image = c->image().descriptor();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fn(rowImage().descriptor(), origin, step, 0, kPixels, out.rgba));
+    benchmark::DoNotOptimize(fn(image, origin, step, 0, c->pixels, out.rgba));
     benchmark::ClobberMemory();
   }
-  perPixel(state);
+  perPixel(state, c->pixels);
+}
+
+// The four-pixel read once per group at the span's positions (t = 4g + k,
+// x = dx * t + x0), its sixteen floats stored where the span stores group g.
+// The call object makes the call in the routine's ABI (AVX10: from AVX code).
+template <class Call>
+__attribute__((always_inline)) inline void read4Groups(benchmark::State& state, const SpanCase* c, bool transposed,
+                                                       Call call) {
+  Outputs out;
+  const unorm8_rgx::ImageDescriptor* image = c->image().descriptor();
+  const __m128 lanes = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f), four = _mm_set1_ps(4.0f);
+  const __m128 dx = _mm_set1_ps(c->dx), dy = _mm_set1_ps(c->dy), x0 = _mm_set1_ps(c->x0), y0 = _mm_set1_ps(c->y0);
+  for (auto _ : state) {
+    __m128 t = lanes;
+    for (uint64_t g = 0; g < c->pixels / 4; ++g, t = _mm_add_ps(t, four)) {
+      float* const values[4] = {transposed ? out.plane[0] + 4 * g : out.rgba + 16 * g,
+                                transposed ? out.plane[1] + 4 * g : out.rgba + 16 * g + 4,
+                                transposed ? out.plane[2] + 4 * g : out.rgba + 16 * g + 8,
+                                transposed ? out.plane[3] + 4 * g : out.rgba + 16 * g + 12};
+      call(image, _mm_add_ps(_mm_mul_ps(dx, t), x0), _mm_add_ps(_mm_mul_ps(dy, t), y0), values);
+    }
+    benchmark::ClobberMemory();
+  }
+  perPixel(state, c->pixels);
+}
+struct Read4Call {
+  unorm8_rgx::Read4Fn* fn;
+  void operator()(const unorm8_rgx::ImageDescriptor* image, __m128 x, __m128 y, float* const (&values)[4]) const {
+    const unorm8_rgx::Float4x4 r = fn(image, x, y);
+    for (int v = 0; v < 4; ++v) _mm_store_ps(values[v], r.v[v]);
+  }
+};
+struct Read4Avx10Call {
+  unorm8_rgx::Read4Avx10Fn* fn;
+  __attribute__((target("avx"))) void operator()(const unorm8_rgx::ImageDescriptor* image, __m128 x, __m128 y,
+                                                 float* const (&values)[4]) const {
+    const unorm8_rgx::Float8x2 r = fn(image, x, y);
+    for (int v = 0; v < 4; ++v) {
+      _mm_store_ps(values[v], v % 2 == 0 ? _mm256_castps256_ps128(r.v[v / 2]) : _mm256_extractf128_ps(r.v[v / 2], 1));
+    }
+  }
+};
+void read4PerGroup(benchmark::State& state, const void* routine, const SpanCase* c, bool transposed) {
+  read4Groups(state, c, transposed, Read4Call{as<unorm8_rgx::Read4Fn>(routine)});
+}
+__attribute__((target("avx"))) void read4PerGroupAvx10(benchmark::State& state, const void* routine,
+                                                       const SpanCase* c, bool transposed) {
+  read4Groups(state, c, transposed, Read4Avx10Call{as<unorm8_rgx::Read4Avx10Fn>(routine)});
+  _mm256_zeroupper();
 }
 
 // The baseline: the same bytes, one 16-byte store each, of a value that is
@@ -122,16 +213,44 @@ bool registerAll() {
   struct Read {
     const char* variant;
     unsigned sampler;
+    const SpanCase* span;
   };
-  const Read reads[] = {{"nearest_clamp_unit_step", 1}, {"generic_nearest_clamp_edge", 2}};
+  const Read reads[] = {{"nearest_clamp_unit_step", 1, &kNearestRow},
+                        {"generic_nearest_clamp_edge", 2, &kNearestRow},
+                        {"bilinear_clamp_edge_row_run", 18, &kRowRun},
+                        {"bilinear_clamp_edge_row_run_centres", 18, &kRowRunCentres},
+                        {"bilinear_clamp_edge_diagonal", 18, &kDiagonal},
+                        {"bilinear_clamp_edge_diagonal_large", 18, &kDiagonalLarge}};
   for (const Read& r : reads) {
     for (Build b : h::kAllBuilds) {
       if (!cpuRuns(b)) continue;
       const std::string stem = std::string("span/read/") + r.variant + "/" + h::buildName(b);
       const void* transposed = routineAt(b, Table::Transposed, unorm8_rgx::Transposed_read_array_2d_ff + r.sampler);
       const void* plain = routineAt(b, Table::Plain, unorm8_rgx::Plain_read_array_2d_ff + r.sampler);
-      if (transposed != nullptr) benchmark::RegisterBenchmark((stem + "/transposed").c_str(), spanTransposed, transposed);
-      if (plain != nullptr) benchmark::RegisterBenchmark((stem + "/interleaved").c_str(), spanInterleaved, plain);
+      if (transposed != nullptr) {
+        benchmark::RegisterBenchmark((stem + "/transposed").c_str(), spanTransposed, transposed, r.span);
+      }
+      if (plain != nullptr) benchmark::RegisterBenchmark((stem + "/interleaved").c_str(), spanInterleaved, plain, r.span);
+    }
+  }
+  struct PerGroup {
+    const char* span;
+    const SpanCase* positions;
+  };
+  const PerGroup perGroup[] = {{"row_run", &kRowRun},
+                               {"row_run_centres", &kRowRunCentres},
+                               {"diagonal", &kDiagonal},
+                               {"diagonal_large", &kDiagonalLarge}};
+  for (const PerGroup& p : perGroup) {
+    for (Build b : h::kAllBuilds) {
+      if (!cpuRuns(b)) continue;
+      const std::string stem =
+          std::string("span/read4/bilinear_clamp_edge_per_group_") + p.span + "/" + h::buildName(b);
+      const auto body = b == Build::AVX10 ? read4PerGroupAvx10 : read4PerGroup;
+      const void* transposed = routineAt(b, Table::Transposed, unorm8_rgx::Transposed_read4_2d_ff + 18);
+      const void* plain = routineAt(b, Table::Plain, unorm8_rgx::Plain_read4_2d_ff + 18);
+      benchmark::RegisterBenchmark((stem + "/transposed").c_str(), body, transposed, p.positions, true);
+      benchmark::RegisterBenchmark((stem + "/interleaved").c_str(), body, plain, p.positions, false);
     }
   }
   benchmark::RegisterBenchmark("span/store/plain_16_bytes_per_pixel/host/transposed", plainStoreTransposed);

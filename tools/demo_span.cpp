@@ -13,6 +13,7 @@ namespace {
 constexpr unsigned kNearestClamp = 1;        // unnormalized, nearest, clamp to border: the fast path
 constexpr unsigned kNearestClampEdge = 2;    // unnormalized, nearest, clamp to edge: the generic loop
 constexpr unsigned kBilinearClampEdgeN = 26;  // normalized, linear, clamp to edge: the generic loop
+constexpr unsigned kBilinearClampEdge = 18;   // unnormalized, linear, clamp to edge: the run paths
 
 void showSpan(const Context& context) {
   OwnedImage image(8, 4);
@@ -55,6 +56,17 @@ void showSpan(const Context& context) {
     std::printf("      origin (0.0625, 0.375), step (0.125, 0): texel centres 0 to 3 of row 1\n");
     std::printf("      R %s\n      G %s\n", floatsText(r, 4).c_str(), floatsText(g, 4).c_str());
   }
+
+  const unsigned runSlot = Transposed_read_array_2d_ff + kBilinearClampEdge;
+  const void* run = routineAt(context.tables, Table::Transposed, runSlot);
+  if (!reportPending(run, "span read, bilinear, clamp_edge, transposed", Table::Transposed, runSlot)) {
+    alignas(16) float r[12], g[12], b[12], a[12];
+    as<ReadSpanTransposedFn>(run)(image.descriptor(), _mm_setr_ps(-1.25f, 1.75f, 0, 0), _mm_setr_ps(1.0f, 0.0f, 0, 0),
+                                  0, 12, r, g, b, a);
+    std::printf("  %-52s %s\n", "bilinear, clamp to edge, transposed", slotText(Table::Transposed, runSlot).c_str());
+    std::printf("      origin (-1.25, 1.75), step (1, 0): x = -1.25 .. 9.75 across the row, rows 1 and 2\n");
+    std::printf("      R %s\n", floatsText(r, 12).c_str());
+  }
 }
 
 // Throughput: one span per row of the image, one pixel per texel, a little
@@ -87,6 +99,10 @@ const SectionRegistration registered{Section{
          rowSpans<Table::Plain>},
         {"span, nearest clamp_edge, transposed (generic)", Table::Transposed,
          Transposed_read_array_2d_ff + kNearestClampEdge, rowSpans<Table::Transposed>},
+        {"span, bilinear clamp_edge, transposed (run)", Table::Transposed,
+         Transposed_read_array_2d_ff + kBilinearClampEdge, rowSpans<Table::Transposed>},
+        {"span, bilinear clamp_edge, interleaved (run)", Table::Plain, Plain_read_array_2d_ff + kBilinearClampEdge,
+         rowSpans<Table::Plain>},
     }}};
 
 }  // namespace

@@ -9,8 +9,7 @@
 
 #include <type_traits>
 
-#include "../codec/pixel_codec.hpp"
-#include "../codec/sampler.hpp"
+#include "../codec/multi_pixel.hpp"
 
 namespace RGX_NS::span {
 
@@ -19,6 +18,7 @@ namespace RGX_NS::span {
 
 struct Span {
   const ImageDescriptor* image;
+  __m128 origin;          // as passed, four lanes
   __m128 x0, y0, dx, dy;  // lanes 0 and 1 of origin and step, broadcast
   int32_t firstIndex;
   uint64_t count;
@@ -26,8 +26,27 @@ struct Span {
 };
 
 inline Span spanOf(const ImageDescriptor* image, __m128 origin, __m128 step, int32_t firstIndex, uint64_t count) {
-  return {image,      broadcastLane<0>(origin), broadcastLane<1>(origin), broadcastLane<0>(step),
-          broadcastLane<1>(step), firstIndex, count, (count + 3) >> 2};
+  return {image,
+          origin,
+          broadcastLane<0>(origin),
+          broadcastLane<1>(origin),
+          broadcastLane<0>(step),
+          broadcastLane<1>(step),
+          firstIndex,
+          count,
+          (count + 3) >> 2};
+}
+
+inline constexpr int64_t kExactIndexLimit = int64_t{1} << 24;
+
+// Every pixel index firstIndex + m, m < 4G, within -2^24..2^24 (exact 64-bit):
+// then the running and the fresh index hold each exactly, the running
+// index's lanes one apart. The fast paths take no span beyond.
+inline bool indicesExact(const Span& span) {
+  if (span.groups == 0) return true;
+  const int64_t first = span.firstIndex;
+  const int64_t room = kExactIndexLimit + 1 - first;  // 4G may be at most this
+  return first >= -kExactIndexLimit && room >= 4 && span.groups <= static_cast<uint64_t>(room) / 4;
 }
 
 // ---------------------------------------------------------------------------
@@ -120,6 +139,78 @@ inline void fillGroups(const PlanarOutput& out, uint64_t first, uint64_t end, __
 }
 inline void fillGroups(const PixelOutput& out, uint64_t first, uint64_t end, __m128 colour) {
   for (uint64_t i = 4 * first; i < 4 * end; ++i) _mm_store_ps(out.rgba + 4 * i, colour);
+}
+
+// ---------------------------------------------------------------------------
+// Row values: what the inside runs of the bilinear span reads compute for a
+// group from one image row, R and G of its four pixels, as planes (lane k =
+// pixel k) or as pixel pairs (R0, G0, R1, G1) and (R2, G2, R3, G3), the form
+// each layout stores; B is 0.0 and A 1.0 in every pixel.
+struct RowValues {
+  __m128 r, g;
+};
+struct RowPairs {
+  __m128 p01, p23;
+};
+inline RowPairs pairsOf(const RowValues& v) { return {_mm_unpacklo_ps(v.r, v.g), _mm_unpackhi_ps(v.r, v.g)}; }
+
+using RGX_NS::lerp;
+inline RowValues lerp(const RowValues& a, const RowValues& b, __m128 t) { return {lerp(a.r, b.r, t), lerp(a.g, b.g, t)}; }
+inline RowPairs lerp(const RowPairs& a, const RowPairs& b, __m128 t) {
+  return {lerp(a.p01, b.p01, t), lerp(a.p23, b.p23, t)};
+}
+
+// Pass 1 stores a group's row values.
+inline void storeRow(const PlanarOutput& out, uint64_t g, const RowValues& v) {
+  _mm_store_ps(out.r + 4 * g, v.r);
+  _mm_store_ps(out.g + 4 * g, v.g);
+  _mm_store_ps(out.b + 4 * g, zeroF());
+  _mm_store_ps(out.a + 4 * g, splat(1.0f));
+}
+inline void storeRow(const PixelOutput& out, uint64_t g, const RowPairs& v) {
+  const __m128 ba = _mm_setr_ps(0.0f, 1.0f, 0.0f, 1.0f);
+  float* group = out.rgba + 16 * g;
+  _mm_store_ps(group, _mm_movelh_ps(v.p01, ba));
+  _mm_store_ps(group + 4, _mm_movehl_ps(ba, v.p01));
+  _mm_store_ps(group + 8, _mm_movelh_ps(v.p23, ba));
+  _mm_store_ps(group + 12, _mm_movehl_ps(ba, v.p23));
+}
+inline void storeRow(const PixelOutput& out, uint64_t g, const RowValues& v) { storeRow(out, g, pairsOf(v)); }
+
+// Pass 2 blends the second row's values v into what pass 1 stored, out +
+// (v - out) * wy per channel, reading each entry back. B and A stay 0.0 and
+// 1.0 exactly ((0 - 0) * wy + 0, (1 - 1) * wy + 1), so pass 2 rereads and
+// rewrites R and G only: the R and G planes, or the (R, G) halves of the
+// colours, two pixels per blend.
+inline void blendRow(const PlanarOutput& out, uint64_t g, const RowValues& v, __m128 wy) {
+  float* r = out.r + 4 * g;
+  float* gr = out.g + 4 * g;
+  _mm_store_ps(r, lerp(_mm_load_ps(r), v.r, wy));
+  _mm_store_ps(gr, lerp(_mm_load_ps(gr), v.g, wy));
+}
+inline void blendPixelPair(float* first, __m128 rg, __m128 wy) {
+  auto* low = reinterpret_cast<__m64*>(first);
+  auto* high = reinterpret_cast<__m64*>(first + 4);
+  const __m128 blended = lerp(_mm_loadh_pi(_mm_loadl_pi(zeroF(), low), high), rg, wy);
+  _mm_storel_pi(low, blended);
+  _mm_storeh_pi(high, blended);
+}
+inline void blendRow(const PixelOutput& out, uint64_t g, const RowPairs& v, __m128 wy) {
+  float* group = out.rgba + 16 * g;
+  blendPixelPair(group, v.p01, wy);
+  blendPixelPair(group + 8, v.p23, wy);
+}
+inline void blendRow(const PixelOutput& out, uint64_t g, const RowValues& v, __m128 wy) {
+  blendRow(out, g, pairsOf(v), wy);
+}
+
+template <bool SecondRow, class Output, class Row>
+RGX_STAGE void writeRow(const Output& out, uint64_t g, const Row& v, __m128 wy) {
+  if constexpr (SecondRow) {
+    blendRow(out, g, v, wy);
+  } else {
+    storeRow(out, g, v);
+  }
 }
 
 }  // namespace RGX_NS::span
