@@ -318,6 +318,8 @@ bool statementsApply(const SpanCase& c, unsigned sampler, model::Layout layout) 
     case Members::All: return true;
     case Members::CountedRun: return walksWithCountedRun(sampler, layout);
     case Members::TestedRun: return !walksWithCountedRun(sampler, layout);
+    case Members::Transposed: return layout == model::Layout::Transposed;
+    case Members::Interleaved: return layout == model::Layout::Interleaved;
   }
   return false;
 }
