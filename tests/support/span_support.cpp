@@ -1,6 +1,7 @@
 #include "span_support.hpp"
 
 #include "crash_note.hpp"
+#include "model/span_bilinear.hpp"
 
 namespace rgx::test {
 
@@ -17,9 +18,12 @@ std::string checkSpanAgainstModel(Build build, const void* routine, Layout layou
   if (modelOut != nullptr) *modelOut = want;
   if (buffersOut != nullptr) *buffersOut = std::move(got);
   if (broken.empty()) return "";
+  const std::string trace = sampler == 18
+                                ? model::describeBilinearTrace(model::bilinearEdgeSpan(*image.descriptor(), layout, args).trace)
+                                : describeTrace(want.trace);
   return broken + "\n  " + unorm8_rgx::host::buildName(build) + " " +
          (layout == Layout::Transposed ? "transposed" : "interleaved") + ", " + samplerName(sampler) + ", " +
-         shapeName(image.shape()) + "\n  " + describeSpan(args) + "\n  model: " + describeTrace(want.trace);
+         shapeName(image.shape()) + "\n  " + describeSpan(args) + "\n  model: " + trace;
 }
 
 void SpanTest::SetUp() {
