@@ -33,9 +33,9 @@ struct PendingFamily {
   std::set<unsigned> samplers;
 };
 const PendingFamily kPendingFamilies[] = {
-    // Span reads, unnormalized bilinear clamp to border and clamp to edge.
-    {true, "__read_array_2d_ff", {17, 18}},
-    {false, "__read_array_2d_ff", {17, 18}},
+    // Span reads, unnormalized bilinear clamp to border.
+    {true, "__read_array_2d_ff", {17}},
+    {false, "__read_array_2d_ff", {17}},
 };
 
 bool isPending(bool transposed, const std::string& family, unsigned sampler) {

@@ -306,6 +306,61 @@ inline RunPlanes widenRun8Transposed(__m128i run, __m128i byteMask) {
 }
 
 // ---------------------------------------------------------------------------
+// Row runs and strided gathers of the span reads
+
+// The lanes in reverse order: a leftward run loads its texels in rising
+// address order and hands them to the lanes from the last.
+inline __m128i reverseLanes(__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3)); }
+
+// Lanes 1 to 3 of `window`, then lane 0 of `next`: a sliding window moved on
+// by one texel. SSE3 rotates the new lane in with two shuffles.
+inline __m128 shiftWindow(__m128 window, __m128 next) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128 t = _mm_shuffle_ps(window, next, _MM_SHUFFLE(0, 0, 3, 3));  // w3 w3 n0 n0
+  return _mm_shuffle_ps(window, t, _MM_SHUFFLE(2, 0, 2, 1));              // w1 w2 w3 n0
+#else
+  return asFloat(_mm_alignr_epi8(asInt(next), asInt(window), 4));
+#endif
+}
+
+// Texels c, c + 2, c + 4 and c + 6 from two 8-byte loads at texels c and
+// c + 3, so that nothing past texel c + 6 is read: the words (c, c + 1),
+// (c + 2, c + 3), (c + 4, c + 5), (c + 6, 0), whose left texels
+// widenRun8Transposed splits out.
+inline __m128i sevenTexelRun(const uint8_t* c) {
+  return _mm_unpacklo_epi64(loadFourTexels(c), _mm_srli_si128(loadFourTexels(c + 6), 2));
+}
+
+inline uint32_t loadTexelPair(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Lane k = the texel at p + k * stride bytes, in its low 16 bits.
+inline __m128i gatherTexelsStrided(const uint8_t* p, int64_t stride) {
+  __m128i w = _mm_cvtsi32_si128(static_cast<int32_t>(loadTexel(p)));
+  w = _mm_insert_epi16(w, static_cast<int>(loadTexel(p + stride)), 2);
+  w = _mm_insert_epi16(w, static_cast<int>(loadTexel(p + 2 * stride)), 4);
+  return _mm_insert_epi16(w, static_cast<int>(loadTexel(p + 3 * stride)), 6);
+}
+
+// Lane k = the texel pair (two neighbours of a row, 4 bytes) at p + k * stride.
+inline __m128i gatherPairsStrided(const uint8_t* p, int64_t stride) {
+  const auto pair = [&](int k) { return static_cast<int32_t>(loadTexelPair(p + k * stride)); };
+#if defined(RGX_BUILD_SSE3)
+  const __m128i p01 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(pair(0)), _mm_cvtsi32_si128(pair(1)));
+  const __m128i p23 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(pair(2)), _mm_cvtsi32_si128(pair(3)));
+  return _mm_unpacklo_epi64(p01, p23);
+#else
+  __m128i w = _mm_cvtsi32_si128(pair(0));
+  w = _mm_insert_epi32(w, pair(1), 1);
+  w = _mm_insert_epi32(w, pair(2), 2);
+  return _mm_insert_epi32(w, pair(3), 3);
+#endif
+}
+
+// ---------------------------------------------------------------------------
 // 256-bit values
 //
 // The eight-pixel reads and eight-texel stores take __m256 arguments in every

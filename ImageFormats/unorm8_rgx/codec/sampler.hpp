@@ -61,9 +61,12 @@ constexpr AddressMode addressModeOf(unsigned s) { return samplerFromIndex(s).mod
 // eight-pixel and span reads).
 #define RGX_FLOAT_RESULT_SAMPLERS(X, ...) RGX_NEAREST_SAMPLERS(X, __VA_ARGS__) RGX_LINEAR_SAMPLERS(X, __VA_ARGS__)
 
-// The span reads built so far: every float-result sampler but 17 and 18,
-// whose slots stay pending.
-#define RGX_SPAN_READ_SAMPLERS(X, ...) RGX_NEAREST_SAMPLERS(X, __VA_ARGS__) RGX_LINEAR_SAMPLERS_BUT_17_18(X, __VA_ARGS__)
+// The span reads built so far: every float-result sampler but 17, whose
+// slots stay pending.
+#define RGX_SPAN_READ_SAMPLERS(X, ...)          \
+  RGX_NEAREST_SAMPLERS(X, __VA_ARGS__)          \
+  RGX_LINEAR_SAMPLERS_BUT_17_18(X, __VA_ARGS__) \
+  X(18, unnormalized, linear, clamp_edge, __VA_ARGS__)
 
 // The eight legal samplers of an integer-result block (read_imagei/ui at float
 // coordinates): nearest filtering only.

@@ -12,15 +12,33 @@
 
 namespace RGX_NS::span {
 
-template <unsigned S, Layout L>
-RGX_STAGE void genericSpan(const Span& span, const OutputOf<L>& out) {
+// Every group read by readGroup(x, y) at the running index, positions step *
+// t + (x0, y0): the loop of the generic span and of the bilinear general paths.
+template <Layout L, class ReadGroup>
+RGX_STAGE void eachGroupAtRunningIndex(const Span& span, __m128 x0, __m128 y0, const OutputOf<L>& out,
+                                       ReadGroup readGroup) {
   if (span.groups == 0) return;  // nothing read, not even the record
   RunningIndex index = runningIndex(span);
   for (uint64_t g = 0; g < span.groups; ++g) {
-    const __m128 x = position(span.dx, index.t, span.x0), y = position(span.dy, index.t, span.y0);
-    storeGroup(out, g, read4_2d<S, L>(span.image, x, y));
+    storeGroup(out, g, readGroup(position(span.dx, index.t, x0), position(span.dy, index.t, y0)));
     nextGroup(index);
   }
+}
+
+// One group by the four-pixel read of sampler S: the fast paths' edge groups
+// and the groups they do not read themselves. Out of line, so that each path
+// that hands groups over carries one call, not a copy of the read.
+template <unsigned S, Layout L>
+__attribute__((noinline)) void readGroupInto(const ImageDescriptor* image, __m128 x, __m128 y, const OutputOf<L>& out,
+                                             uint64_t g) {
+  storeGroup(out, g, read4_2d<S, L>(image, x, y));
+}
+
+template <unsigned S, Layout L>
+RGX_STAGE void genericSpan(const Span& span, const OutputOf<L>& out) {
+  eachGroupAtRunningIndex<L>(span, span.x0, span.y0, out, [&](__m128 x, __m128 y) __attribute__((always_inline)) {
+    return read4_2d<S, L>(span.image, x, y);
+  });
 }
 
 }  // namespace RGX_NS::span

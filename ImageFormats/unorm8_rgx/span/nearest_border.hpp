@@ -26,8 +26,6 @@
 
 namespace RGX_NS::span {
 
-inline constexpr int64_t kExactIndexLimit = int64_t{1} << 24;
-
 // dy = 0, dx = 1.0 and frac(x0) < 1.0 - |float(q)| * 2^-23, q the low 32 bits
 // of count less 1 as a signed integer. Ordered comparisons: a NaN step or
 // frac (x0 infinite or NaN) fails. frac rounds to 1.0 for x0 just below 0
@@ -41,15 +39,6 @@ inline bool unitStep(const Span& span) {
   const __m128 pass = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(span.dy, zeroF()), _mm_cmpeq_ps(span.dx, one)),
                                  _mm_cmplt_ps(frac, bound));
   return (signMask(pass) & 1) != 0;
-}
-
-// Every pixel index firstIndex + m, m < 4G, within -2^24..2^24 (exact 64-bit):
-// then the running index holds each exactly, its lanes one apart.
-inline bool indicesExact(const Span& span) {
-  if (span.groups == 0) return true;
-  const int64_t first = span.firstIndex;
-  const int64_t room = kExactIndexLimit + 1 - first;  // 4G may be at most this
-  return first >= -kExactIndexLimit && room >= 4 && span.groups <= static_cast<uint64_t>(room) / 4;
 }
 
 // 0 <= y0 < height on y0 as passed (NaN is outside, -0.0 is row 0).

@@ -1,0 +1,189 @@
+// The bilinear clamp-to-edge span read (s = 18, unnormalized coordinates).
+//
+// It limits the origin to at most 2^30 (NaN to 2^30), looks at the whole span
+// once and fills it by one path:
+//   - General: each group texel by texel at its own positions (the running
+//     index), every corner loaded, decoded blends;
+//   - ConstantRow (rightward, leftward): y qualified with step 0 and its rows
+//     inside, x not qualified: the groups wholly inside from their texels,
+//     the others by the four-pixel read; the values are the general path's;
+//   - Row (rightward, leftward): both qualified, y step 0: constant fills
+//     beyond the edges (one single-pixel read each), the edge groups by the
+//     four-pixel read, the inside run row by row with the loop kinds;
+//   - Diagonal: both qualified, y step not 0: the inside run by gathers
+//     with the origin's weights, every other group by the four-pixel read;
+//   - ConstantSpan: both qualified, step (0, 0): one single-pixel read at the
+//     origin, copied to every entry.
+// The run paths give every pixel the origin's weights, which may differ in
+// the last bits from those of its own position, and their raw-blend kinds
+// the rounding of byte blends; the constant span the single-pixel read's.
+//
+// Safety: the run paths load only texels whose exact taps the walks have
+// found inside; the general path bounds its taps; the constant-row path
+// bounds its columns by maxIndex.x too (its float test can pass past the
+// last column beyond 2^24 texels); everything else goes through the four-
+// and single-pixel reads, which never load outside.
+#pragma once
+
+#include "../single/pixel_reads.hpp"
+#include "generic.hpp"
+#include "row_kinds.hpp"
+#include "zones.hpp"
+
+namespace RGX_NS::span {
+
+inline constexpr unsigned kBilinearEdgeSampler = 18;
+
+enum class EdgePath : uint8_t {
+  General,
+  ConstantSpan,
+  ConstantRowRightward,
+  ConstantRowLeftward,
+  RowRightward,
+  RowLeftward,
+  Diagonal,
+};
+
+// First match: y not qualified; x not qualified (constant row when dy is 0
+// and the origin's rows lie inside, leftward for dx < 0 or NaN); dy not 0;
+// then by the sign of sx.
+inline EdgePath edgePathOf(const Span& span, const SpanSetup& s) {
+  if (!s.y.qualified) return EdgePath::General;
+  if (!s.x.qualified) {
+    const bool rowsInside = s.y.tap >= 0 && s.y.tap + s.y.spread <= s.height - 1;
+    if (!s.y.zeroStep || !rowsInside) return EdgePath::General;
+    const bool rightward = (signMask(_mm_cmpge_ps(span.dx, zeroF())) & 1) != 0;
+    return rightward ? EdgePath::ConstantRowRightward : EdgePath::ConstantRowLeftward;
+  }
+  if (!s.y.zeroStep) return EdgePath::Diagonal;
+  if (s.x.step > 0) return EdgePath::RowRightward;
+  if (s.x.step < 0) return EdgePath::RowLeftward;
+  return EdgePath::ConstantSpan;
+}
+
+// The single-pixel bilinear clamp-to-edge read of the build (the interleaved
+// members' untabled copy is this same read).
+inline __m128 edgeSample(const ImageDescriptor* image, __m128 coord) {
+  return readLinear2D<AddressMode::ClampEdge, false>(image, coord);
+}
+
+// Group g by the four-pixel read of s = 18 at the fresh index: x = dx * t +
+// o.x and y = dy * t + o.y.
+template <Layout L>
+RGX_STAGE void edgeGroupAt(const Span& span, const SpanSetup& s, const OutputOf<L>& out, uint64_t g) {
+  const __m128 t = freshIndex(span, g);
+  readGroupInto<kBilinearEdgeSampler, L>(span.image, position(span.dx, t, s.ox), position(span.dy, t, s.oy), out, g);
+}
+
+template <Layout L>
+RGX_STAGE void generalPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
+  eachGroupAtRunningIndex<L>(span, s.ox, s.oy, out, [&](__m128 x, __m128 y) __attribute__((always_inline)) {
+    return read4LinearGather<AddressMode::ClampEdge, L>(span.image, x, y);
+  });
+}
+
+template <Layout L>
+RGX_STAGE void constantSpanPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
+  const __m128 colour = edgeSample(span.image, s.origin);  // also for count 0
+  fillGroups(out, 0, span.groups, colour);
+}
+
+// The groups wholly inside from their texels on the origin's rows, the
+// others by the four-pixel read at (x, o.y).
+template <Layout L>
+RGX_STAGE void constantRowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out, bool leftward) {
+  const ImageDescriptor* image = span.image;
+  const ConstantRows rows = constantRowsOf(s.y, s.wy);
+  const ConstantRowDecode decode = constantRowDecodeOf<L>(image);
+  walkConstantRow(
+      span, s.ox, leftward,
+      [&](uint64_t g, __m128 x) { readGroupInto<kBilinearEdgeSampler, L>(image, x, s.oy, out, g); },
+      [&](uint64_t g, __m128 x) { storeGroup(out, g, constantRowGroup<L>(image, x, rows, decode)); });
+}
+
+// The rows of a row run, bounded to the image: one row when the origin's
+// first row tap lies above it (row 0), at or below its last row, or when the
+// taps coincide; else the two rows, blended by wy.
+struct RunRows {
+  int64_t first;
+  bool two;
+};
+inline RunRows runRowsOf(const Axis& y, int64_t lastRow) {
+  if (y.tap < 0) return {0, false};
+  if (y.tap >= lastRow) return {lastRow, false};
+  return {y.tap, y.spread != 0};
+}
+
+template <Layout L>
+RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
+  const ImageDescriptor* image = span.image;
+  const RowWalk walk{s.x.startTap, s.x.step, s.x.spread, s.width, span.groups};
+  // A fill samples its first group's first pixel: (dx * float(firstIndex +
+  // 4g) + o.x, o.y) with lanes 2 and 3 of o.
+  const auto fill = [&](uint64_t first, uint64_t end) {
+    const __m128 x = position(span.dx, freshIndex(span, first), s.ox);
+    fillGroups(out, first, end, edgeSample(image, _mm_move_ss(s.origin, x)));
+  };
+  const auto edgeGroup = [&](uint64_t g) { edgeGroupAt<L>(span, s, out, g); };
+  const auto insideRun = [&](uint64_t g, int64_t tap) {
+    const RunRows rows = runRowsOf(s.y, s.height - 1);
+    const auto pitch = static_cast<int64_t>(image->rowPitch);
+    const uint8_t* first = texelsOf(image) + rows.first * pitch + 2 * tap;
+    const RunStart run{tap, s.x.step, s.x.spread, s.width, g, span.groups - g};
+    const RowDecode decode = rowDecodeOf<L>(image, s.wx);
+    uint64_t n = 0;
+    const auto passes = [&](const auto& kind) __attribute__((always_inline)) {
+      n = runGroups(kind, run);
+      rowPasses(kind, first, rows.two, pitch, run, n, out, s.wy);
+    };
+    if (s.x.step > 0) {
+      withRowKind<false, L, EdgeRule::ClampToEdge>(run, decode, passes);
+    } else {
+      withRowKind<true, L, EdgeRule::ClampToEdge>(run, decode, passes);
+    }
+    return n;
+  };
+  walkRow(walk, fill, edgeGroup, insideRun);
+}
+
+template <Layout L>
+RGX_STAGE void diagonalPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
+  const ImageDescriptor* image = span.image;
+  const DiagonalRun run = diagonalRun(s, span.groups);
+  for (uint64_t g = 0; g < run.first; ++g) edgeGroupAt<L>(span, s, out, g);
+  if (run.first < run.end) {
+    // Pixel m = 4 * run.first at column ax + sx * m, row ay + sy * m; each
+    // next pixel 2 * sx + sy * rowPitch bytes on.
+    const auto pitch = static_cast<int64_t>(image->rowPitch);
+    const auto m = static_cast<int64_t>(4 * run.first);
+    const int64_t column = s.x.startTap + int64_t{s.x.step} * m, row = s.y.startTap + int64_t{s.y.step} * m;
+    const uint8_t* first = texelsOf(image) + row * pitch + 2 * column;
+    const int64_t pixelBytes = 2 * int64_t{s.x.step} + int64_t{s.y.step} * pitch;
+    const RunStart start{column, s.x.step, s.x.spread, s.width, run.first, span.groups - run.first};
+    const RowDecode decode = rowDecodeOf<L>(image, s.wx);
+    const uint64_t n = run.end - run.first;
+    const bool twoRows = s.y.spread != 0;
+    if (s.x.spread != 0) {
+      rowPasses(pairGather(decode, pixelBytes), first, twoRows, pitch, start, n, out, s.wy);
+    } else {
+      rowPasses(singleGather(decode, pixelBytes), first, twoRows, pitch, start, n, out, s.wy);
+    }
+  }
+  for (uint64_t g = run.end; g < span.groups; ++g) edgeGroupAt<L>(span, s, out, g);
+}
+
+template <Layout L>
+RGX_STAGE void bilinearEdgeSpan(const Span& span, const OutputOf<L>& out) {
+  const SpanSetup s = spanSetup<EdgeRule::ClampToEdge>(span);
+  switch (edgePathOf(span, s)) {
+    case EdgePath::General: return generalPath<L>(span, s, out);
+    case EdgePath::ConstantSpan: return constantSpanPath<L>(span, s, out);
+    case EdgePath::ConstantRowRightward: return constantRowPath<L>(span, s, out, false);
+    case EdgePath::ConstantRowLeftward: return constantRowPath<L>(span, s, out, true);
+    case EdgePath::RowRightward:
+    case EdgePath::RowLeftward: return rowPath<L>(span, s, out);
+    case EdgePath::Diagonal: return diagonalPath<L>(span, s, out);
+  }
+}
+
+}  // namespace RGX_NS::span

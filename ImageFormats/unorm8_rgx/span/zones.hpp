@@ -1,0 +1,138 @@
+// The walks of the bilinear span reads: how a span's groups fall into
+// stretches against the image's edges, written once for both edge rules.
+// Each walk finds its stretches and hands them to the path's handlers, which
+// decide what a stretch gets (a constant fill or zeros, a four-pixel read,
+// the row passes).
+//
+//  - walkRow: a span along one row whose x taps advance by a whole step:
+//    the outside stretch before the near edge, at most one near edge group,
+//    the inside run, at most one far edge group, the outside stretch after.
+//  - diagonalRun: the inside run of a span whose taps advance by whole steps
+//    on both axes; the groups before and after it are the path's.
+//  - walkConstantRow: a span on fixed rows whose x is each pixel's own
+//    position: groups not wholly inside, the inside groups, the rest.
+//
+// Taps and their tests are exact 64-bit integers; the stretches are counted,
+// not searched, since every test moves monotonically with the group.
+#pragma once
+
+#include "setup.hpp"
+
+namespace RGX_NS::span {
+
+// ---------------------------------------------------------------------------
+// A span along a row
+
+// Group g's lane-0 first tap is c(g) = startTap + 4 * step * g; lane k's
+// taps are c + k * step and c + k * step + spread. Rightward lane 0 holds
+// the lowest tap and lane 3 the highest; leftward the other way round.
+struct RowWalk {
+  int64_t startTap;
+  int32_t step;  // not 0
+  int32_t spread;
+  int64_t width;
+  uint64_t groups;
+
+  int64_t tapOf(uint64_t g) const { return startTap + 4 * int64_t{step} * static_cast<int64_t>(g); }
+  int64_t lowest(uint64_t g) const { return step > 0 ? tapOf(g) : tapOf(g) + 3 * int64_t{step}; }
+  int64_t highest(uint64_t g) const { return step > 0 ? tapOf(g) + 3 * int64_t{step} + spread : tapOf(g) + spread; }
+};
+
+// outside(first, end): groups first to end - 1, wholly beyond one edge;
+// edgeGroup(g): a group with taps on both sides of an edge;
+// insideRun(g, tap): the run from group g, whose taps all lie in the row,
+// c(g) = tap; returns how many groups it wrote (at least 1).
+template <class Outside, class EdgeGroup, class InsideRun>
+RGX_STAGE void walkRow(const RowWalk& w, Outside outside, EdgeGroup edgeGroup, InsideRun insideRun) {
+  const uint64_t groups = w.groups;
+  if (groups == 0) return;
+  const bool rightward = w.step > 0;
+  const int64_t perGroup = 4 * int64_t{w.step};
+  // Beyond the near edge: rightward every tap < 0, leftward every tap >= width.
+  uint64_t g = rightward ? groupsWithin(w.highest(0), perGroup, -1, groups)
+                         : groupsWithin(-w.lowest(0), -perGroup, -w.width, groups);
+  if (g > 0) outside(0, g);
+  if (g < groups && (rightward ? w.tapOf(g) < 0 : w.highest(g) >= w.width)) edgeGroup(g++);
+  // Now the group's near side lies inside: its far side decides.
+  if (g < groups && (rightward ? w.highest(g) < w.width : w.lowest(g) >= 0)) g += insideRun(g, w.tapOf(g));
+  if (g < groups && (rightward ? w.tapOf(g) < w.width : w.highest(g) >= 0)) edgeGroup(g++);
+  if (g < groups) outside(g, groups);
+}
+
+// ---------------------------------------------------------------------------
+// A diagonal span
+
+// Pixel m's column tap is x.startTap + x.step * m, its row tap likewise; its
+// footprint spreads by x.spread and y.spread. A group passes the near test
+// when its first pixel (m = 4g) lies inside towards the edges the span moves
+// away from, the far test when its last pixel (m = 4g + 3) lies inside
+// towards the others. The inside run is the groups that pass both.
+struct DiagonalRun {
+  uint64_t first, end;  // the run is groups first to end - 1; first is also where the leading groups end
+};
+
+// Groups from the first that fail the near test on one axis (last = the
+// axis' largest index).
+inline uint64_t nearFailing(const Axis& a, int64_t last, uint64_t groups) {
+  const int64_t perGroup = 4 * int64_t{a.step};
+  return a.step >= 0 ? groupsWithin(a.startTap, perGroup, -1, groups)
+                     : groupsWithin(-(a.startTap + a.spread), -perGroup, -(last + 1), groups);
+}
+// Groups from the first that pass the far test on one axis.
+inline uint64_t farPassing(const Axis& a, int64_t last, uint64_t groups) {
+  const int64_t perGroup = 4 * int64_t{a.step}, lane3 = 3 * int64_t{a.step};
+  return a.step >= 0 ? groupsWithin(a.startTap + lane3 + a.spread, perGroup, last, groups)
+                     : groupsWithin(-(a.startTap + lane3), -perGroup, 0, groups);
+}
+
+inline DiagonalRun diagonalRun(const SpanSetup& s, uint64_t groups) {
+  const uint64_t nx = nearFailing(s.x, s.width - 1, groups), ny = nearFailing(s.y, s.height - 1, groups);
+  const uint64_t fx = farPassing(s.x, s.width - 1, groups), fy = farPassing(s.y, s.height - 1, groups);
+  const uint64_t first = nx > ny ? nx : ny;
+  const uint64_t end = fx < fy ? fx : fy;
+  return {first, end > first ? end : first};
+}
+
+// ---------------------------------------------------------------------------
+// A span on fixed rows, x from each pixel's position
+
+// Positions dx * t + x0 at the running index, advanced after every group.
+// A pixel is inside when halfTexel <= x and x - halfTexel <= float(maxIndex.x)
+// (ordered: NaN never is). outside(g, x) and inside(g, x) write group g at
+// positions x. The inside groups go on, after the first, while every pixel
+// passes the test towards the edge the span moves to.
+template <class Outside, class Inside>
+RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Outside outside, Inside inside) {
+  const uint64_t groups = span.groups;
+  if (groups == 0) return;
+  const ImageDescriptor* image = span.image;
+  const __m128 half = poolFloat(image->readPool, unorm8_rgx::ReadConstantPool_halfTexel);
+  const __m128 maxX = toFloat(broadcastLane<0>(maxIndexOf(image)));
+  RunningIndex index = runningIndex(span);
+  __m128 x = position(span.dx, index.t, x0);
+  uint64_t g = 0;
+  const auto advance = [&] {
+    ++g;
+    nextGroup(index);
+    x = position(span.dx, index.t, x0);
+  };
+  const auto fromLeft = [&] { return _mm_cmple_ps(half, x); };
+  const auto toRight = [&] { return _mm_cmple_ps(_mm_sub_ps(x, half), maxX); };
+
+  while (g < groups && signMask(_mm_and_ps(fromLeft(), toRight())) != 15) {
+    outside(g, x);
+    advance();
+  }
+  if (g < groups) {
+    do {
+      inside(g, x);
+      advance();
+    } while (g < groups && signMask(leftward ? fromLeft() : toRight()) == 15);
+  }
+  while (g < groups) {
+    outside(g, x);
+    advance();
+  }
+}
+
+}  // namespace RGX_NS::span
