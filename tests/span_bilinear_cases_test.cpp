@@ -37,7 +37,8 @@ TEST_P(SpanBilinearCases, EdgeCaseTableBitForBit) {
 }
 
 // Spans with no group into arrays with room for two: not a float changes,
-// whatever path the span takes.
+// whatever path the span takes, and no texel is read but the constant
+// span's sample.
 TEST_P(SpanBilinearCases, NoGroupWritesNothingOnEveryPath) {
   const void* fn = routine(smp::kLinearEdge);
   if (fn == nullptr) GTEST_SKIP() << pending_.list();
@@ -46,8 +47,13 @@ TEST_P(SpanBilinearCases, NoGroupWritesNothingOnEveryPath) {
     if (model::spanGroups(c.count) != 0) continue;
     TestImage image(c.shape);
     prepareCaseImage(image, c);
+    // Only the constant span samples (at the origin) without a group; every
+    // other path reads no texel: the texels lie on inaccessible pages.
+    const bool samples = model::bilinearEdgeClassify(*image.descriptor(), argsOf(c)).path == model::BilinearPath::ConstantSpan;
+    if (!samples) image.memory().protectAll();
     SpanBuffers out(layout(), 2);
     EXPECT_EQ(callSpan(build(), fn, layout(), smp::kLinearEdge, image.descriptor(), argsOf(c), out), 0) << c.name;
+    image.memory().unprotectAll();
     EXPECT_EQ(out.canaryDamage(), "") << c.name;
     EXPECT_EQ(out.unwritten(), layout() == Layout::Transposed ? 4u * 8u : 32u) << c.name << ": a float was written";
     ++spans;

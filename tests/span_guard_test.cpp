@@ -9,6 +9,7 @@
 // alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -329,12 +330,30 @@ TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
         const std::string broken = check(18, *image, a, &want);
         ASSERT_EQ(broken, "") << describe(huge);
         ASSERT_FALSE(want.trace.loadedOutside) << describeSpan(a);
-        ++paths[model::pathName(model::bilinearEdgeClassify(*image->descriptor(), a).path)];
+        const model::BilinearTrace t = model::bilinearEdgeSpan(*image->descriptor(), layout(), a).trace;
+        ++paths[model::pathName(t.path)];
+        // Runs and inside loops that reach the last eight texels of the long axis.
+        if (t.groupsOf(model::BilinearGroup::Run) == 0) continue;
+        int64_t reach = 0;
+        for (uint64_t g = 0; g < t.groups.size(); ++g) {
+          if (t.groups[g] != model::BilinearGroup::Run) continue;
+          for (int k = 0; k < 4; ++k) {
+            const uint64_t m = 4 * g + static_cast<uint64_t>(k);
+            const int64_t tap = along == 0 ? t.setup.startTap[0] + int64_t{t.setup.step[0]} * static_cast<int64_t>(m)
+                                           : t.setup.startTap[1] + int64_t{t.setup.step[1]} * static_cast<int64_t>(m);
+            reach = std::max(reach, t.path == model::BilinearPath::ConstantRowRight ||
+                                            t.path == model::BilinearPath::ConstantRowLeft
+                                        ? int64_t{0}
+                                        : tap);
+          }
+        }
+        if (reach >= kHugeExtent - 8) ++paths["run reaching the last eight texels"];
       }
     }
   }
   for (const char* p : {"horizontal rightward", "horizontal leftward", "diagonal quadrant 0", "diagonal quadrant 2",
-                        "constant-row rightward", "constant-row leftward", "general path"}) {
+                        "constant-row rightward", "constant-row leftward", "general path",
+                        "run reaching the last eight texels"}) {
     EXPECT_GT(paths[p], 0) << p;
   }
 }

@@ -328,7 +328,7 @@ uint64_t insideRun(Span& span, const HorizontalGroups& h, uint64_t g) {
     const RowRun again = rowRun(trace.kind, span.layout, s.step[0], s.axis[0].spread, h.start(g), g, s.groups, s.width);
     rowPass(span, again, trace.kind, trace.rows[1], s.axis[0].w, true, s.axis[1].w);
   }
-  return run.groups.back().group + 1;
+  return run.groups.empty() ? g : run.groups.back().group + 1;  // the first group is always done
 }
 
 void horizontalPath(Span& span) {
