@@ -36,13 +36,6 @@ class SpanBilinearRandom : public SpanTest {
     for (int ch = 0; ch < 4; ++ch) c.v[ch] = fromBits(r.lane[ch]);
     return c;
   }
-  model::SpanOutput call(const TestImage& image, const model::SpanArgs& a, Layout layout) {
-    const uint64_t groups = model::spanGroups(a.count);
-    SpanBuffers out(layout, groups);
-    callSpan(build(), spanRoutine(tables_, layout, kEdge), layout, kEdge, image.descriptor(), a, out);
-    EXPECT_EQ(out.canaryDamage(), "");
-    return outputOf(out, groups);
-  }
 };
 
 TEST_P(SpanBilinearRandom, RandomSpansMatchTheModel) {
@@ -76,7 +69,7 @@ TEST_P(SpanBilinearRandom, ConstantSpanIsTheSinglePixelReadAtTheOrigin) {
         float o[4];
         for (int k = 0; k < 4; ++k) o[k] = model::limitedOriginLane(a.origin[k]);
         const model::Colour want = singleRead(image, o);
-        const model::SpanOutput got = call(image, a, layout());
+        const model::SpanOutput got = callSpanInto(build(), layout(), kEdge, image, a);
         for (uint64_t m = 0; m < 4 * got.groups && failures < 5; ++m) {
           if (!sameColour(model::spanPixel(got, m), want)) {
             ++failures;
@@ -104,7 +97,7 @@ TEST_P(SpanBilinearRandom, ConstantRowIsTheGeneralPath) {
         ++spans;
         const model::SpanOutput general = model::bilinearEdgeGeneralPath(*image.descriptor(), layout(), a);
         const model::BilinearSpanResult r = model::bilinearEdgeSpan(*image.descriptor(), layout(), a);
-        const std::string broken = compareSpan(call(image, a, layout()), general, &r.trace.predicted);
+        const std::string broken = compareSpan(callSpanInto(build(), layout(), kEdge, image, a), general, &r.trace.predicted);
         if (!broken.empty() && failures++ < 5) {
           ADD_FAILURE() << broken << "\n  " << shapeName(image.shape()) << ", " << describeSpan(a);
         }
@@ -127,7 +120,7 @@ TEST_P(SpanBilinearRandom, OutsideGroupsAreTheLibrarysOwnReads) {
         const model::BilinearSpanResult r = model::bilinearEdgeSpan(*image.descriptor(), layout(), a);
         const model::BilinearTrace& t = r.trace;
         if (t.path == BilinearPath::General || t.path == BilinearPath::ConstantSpan) return;
-        const model::SpanOutput got = call(image, a, layout());
+        const model::SpanOutput got = callSpanInto(build(), layout(), kEdge, image, a);
         const bool row = t.path == BilinearPath::HorizontalRight || t.path == BilinearPath::HorizontalLeft ||
                          t.path == BilinearPath::ConstantRowRight || t.path == BilinearPath::ConstantRowLeft;
         const bool running = t.path == BilinearPath::ConstantRowRight || t.path == BilinearPath::ConstantRowLeft;
@@ -180,14 +173,6 @@ class SpanBilinearLayouts : public PerBuild {
   }
 };
 
-model::SpanOutput callInto(Build build, Layout layout, const TestImage& image, const model::SpanArgs& a) {
-  const uint64_t groups = model::spanGroups(a.count);
-  SpanBuffers out(layout, groups);
-  callSpan(build, spanRoutine(tablesOf(build), layout, kEdge), layout, kEdge, image.descriptor(), a, out);
-  EXPECT_EQ(out.canaryDamage(), "");
-  return outputOf(out, groups);
-}
-
 // The interleaved entries are the transposed ones rearranged, but at the
 // group the transposed sliding window does with the edge texel and the
 // interleaved one leaves to its far edge group (each follows its own model
@@ -207,8 +192,8 @@ TEST_P(SpanBilinearLayouts, InterleavedIsTheTransposedRearrangedButAtTheWindowsE
     std::vector<bool> elsewhere(differ.size());
     for (std::size_t g = 0; g < differ.size(); ++g) elsewhere[g] = !differ[g];
     const model::SpanOutput rearranged =
-        model::inLayout(callInto(build(), Layout::Transposed, image, a), Layout::Interleaved);
-    const model::SpanOutput interleaved = callInto(build(), Layout::Interleaved, image, a);
+        model::inLayout(callSpanInto(build(), Layout::Transposed, kEdge, image, a), Layout::Interleaved);
+    const model::SpanOutput interleaved = callSpanInto(build(), Layout::Interleaved, kEdge, image, a);
     const std::string broken = compareSpan(interleaved, rearranged, &elsewhere);
     if (!broken.empty() && failures++ < 5) {
       ADD_FAILURE() << broken << "\n  " << shapeName(image.shape()) << ", " << describeSpan(a);
@@ -225,14 +210,6 @@ TEST_P(SpanBilinearLayouts, InterleavedIsTheTransposedRearrangedButAtTheWindowsE
 
 INSTANTIATE_TEST_SUITE_P(Builds, SpanBilinearLayouts, ::testing::ValuesIn(h::kAllBuilds), buildParamName);
 
-std::vector<Build> runnableBuilds() {
-  std::vector<Build> builds;
-  for (Build b : h::kAllBuilds) {
-    if (cpuRuns(b)) builds.push_back(b);
-  }
-  return builds;
-}
-
 TEST(SpanBilinearBuilds, ThreeBuildsAgreeBitForBit) {
   installCrashNote();
   const std::vector<Build> builds = runnableBuilds();
@@ -246,9 +223,9 @@ TEST(SpanBilinearBuilds, ThreeBuildsAgreeBitForBit) {
   forEachBilinearSpan(
       [&](const TestImage& image, const model::SpanArgs& a) {
         for (Layout layout : kLayouts) {
-          const model::SpanOutput first = callInto(builds[0], layout, image, a);
+          const model::SpanOutput first = callSpanInto(builds[0], layout, kEdge, image, a);
           for (std::size_t b = 1; b < builds.size(); ++b) {
-            const std::string broken = compareSpan(callInto(builds[b], layout, image, a), first);
+            const std::string broken = compareSpan(callSpanInto(builds[b], layout, kEdge, image, a), first);
             if (!broken.empty() && failures++ < 5) {
               ADD_FAILURE() << h::buildName(builds[b]) << " against " << h::buildName(builds[0]) << ", "
                             << layoutName(layout) << ": " << broken << "\n  " << shapeName(image.shape()) << ", "

@@ -20,9 +20,7 @@ using F4 = std::array<float, 4>;
 const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-float p2(int e) { return std::ldexp(1.0f, e); }
-F4 xy(float x, float y) { return {x, y, 0.0f, 0.0f}; }
-ImageShape image2d(int32_t w, int32_t h, uint32_t pad = 0) { return {ImageKind::D2, w, h, 1, pad, 0}; }
+using namespace span_table;
 int path(BP p) { return static_cast<int>(p); }
 int kind(LK k) { return static_cast<int>(k); }
 int end(WE e) { return static_cast<int>(e); }

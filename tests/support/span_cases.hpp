@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,6 +72,13 @@ struct SpanCase {
   bool apartFromGeneral = false;  // some entry is not
   bool classifyOnly = false;      // too long to write out: the decision alone
 };
+
+// Shorthands of the tables.
+namespace span_table {
+inline float p2(int e) { return std::ldexp(1.0f, e); }
+inline std::array<float, 4> xy(float x, float y) { return {x, y, 0.0f, 0.0f}; }
+inline ImageShape image2d(int32_t w, int32_t h, uint32_t pad = 0) { return {ImageKind::D2, w, h, 1, pad, 0}; }
+}  // namespace span_table
 
 const std::vector<SpanCase>& spanCases();
 // The table of sampler 18.

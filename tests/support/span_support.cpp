@@ -26,6 +26,15 @@ std::string checkSpanAgainstModel(Build build, const void* routine, Layout layou
          shapeName(image.shape()) + "\n  " + describeSpan(args) + "\n  model: " + trace;
 }
 
+model::SpanOutput callSpanInto(Build build, Layout layout, unsigned sampler, const TestImage& image,
+                               const model::SpanArgs& args) {
+  const uint64_t groups = model::spanGroups(args.count);
+  SpanBuffers out(layout, groups);
+  callSpan(build, spanRoutine(tablesOf(build), layout, sampler), layout, sampler, image.descriptor(), args, out);
+  EXPECT_EQ(out.canaryDamage(), "");
+  return outputOf(out, groups);
+}
+
 void SpanTest::SetUp() {
   PerBuildLayout::SetUp();
   installCrashNote();

@@ -20,6 +20,11 @@ std::string checkSpanAgainstModel(Build build, const void* routine, Layout layou
                                   const TestImage& image, const model::SpanArgs& args,
                                   model::SpanResult* modelOut = nullptr, SpanBuffers* buffersOut = nullptr);
 
+// Calls the slot of sampler s of the build and layout into fresh canaried
+// arrays and hands back what it wrote; a broken canary fails the test.
+model::SpanOutput callSpanInto(Build build, Layout layout, unsigned sampler, const TestImage& image,
+                               const model::SpanArgs& args);
+
 // Tests over every build and both layouts; a null slot is skipped and named.
 class SpanTest : public PerBuildLayout {
  protected:
