@@ -13,7 +13,6 @@
 #include "model/span_bilinear.hpp"
 #include "support/crash_note.hpp"
 #include "support/gather2d_cases.hpp"
-#include "support/pixel_reads.hpp"
 #include "support/span_draws.hpp"
 #include "support/span_support.hpp"
 
@@ -26,17 +25,7 @@ using model::BilinearPath;
 
 constexpr unsigned kEdge = smp::kLinearEdge;
 
-class SpanBilinearRandom : public SpanTest {
- protected:
-  // The library's single-pixel read of sampler 18 (transposed table, the
-  // same computation as the interleaved group's untabled copy).
-  model::Colour singleRead(const TestImage& image, const float (&coord)[4]) {
-    const ReadResult r = libraryRead(tables_, readSlotAt(unorm8_rgx::Transposed_read_2d_ff + kEdge), image.descriptor(), coord);
-    model::Colour c;
-    for (int ch = 0; ch < 4; ++ch) c.v[ch] = fromBits(r.lane[ch]);
-    return c;
-  }
-};
+class SpanBilinearRandom : public SpanTest {};
 
 TEST_P(SpanBilinearRandom, RandomSpansMatchTheModel) {
   if (routine(kEdge) == nullptr) GTEST_SKIP() << pending_.list();
@@ -64,19 +53,14 @@ TEST_P(SpanBilinearRandom, ConstantSpanIsTheSinglePixelReadAtTheOrigin) {
       [&](const TestImage& image, model::SpanArgs a) {
         a.step[0] = a.step[0] < 0 ? -0.0f : 0.0f;
         a.step[1] = a.step[1] < 0 ? -0.0f : 0.0f;
-        if (model::bilinearEdgeClassify(*image.descriptor(), a).path != BilinearPath::ConstantSpan) return;
+        const model::BilinearTrace t = model::bilinearEdgeSpan(*image.descriptor(), layout(), a).trace;
+        if (t.path != BilinearPath::ConstantSpan) return;
         ++spans;
-        float o[4];
-        for (int k = 0; k < 4; ++k) o[k] = model::limitedOriginLane(a.origin[k]);
-        const model::Colour want = singleRead(image, o);
         const model::SpanOutput got = callSpanInto(build(), layout(), kEdge, image, a);
-        for (uint64_t m = 0; m < 4 * got.groups && failures < 5; ++m) {
-          if (!sameColour(model::spanPixel(got, m), want)) {
-            ++failures;
-            ADD_FAILURE() << "pixel " << m << " " << colourText(model::spanPixel(got, m)) << ", the single-pixel read "
-                          << colourText(want) << "\n  " << shapeName(image.shape()) << ", " << describeSpan(a);
-            break;
-          }
+        const OwnReads own = bilinearEdgeOwnReads(build(), layout(), image, a, t, got);
+        const std::string broken = compareSpan(got, own.want, &own.mask);
+        if (!broken.empty() && failures++ < 5) {
+          ADD_FAILURE() << broken << "\n  " << shapeName(image.shape()) << ", " << describeSpan(a);
         }
       },
       kBilinearSpanSeed + 1, 100);
@@ -106,61 +90,29 @@ TEST_P(SpanBilinearRandom, ConstantRowIsTheGeneralPath) {
   EXPECT_GT(spans, 500u);
 }
 
-// Edge groups, the constant-row and diagonal paths' outside groups and the
-// constant fills hold the library's own four-pixel and single-pixel reads:
-// four-pixel reads at the fresh index (the constant-row path: the running
-// index), y = o.y along a row; a fill the sample at its first pixel.
+// The constant span, the fills, the edge groups and the constant-row and
+// diagonal paths' outside groups hold the library's own single-pixel and
+// four-pixel reads at the positions the rules give.
 TEST_P(SpanBilinearRandom, OutsideGroupsAreTheLibrarysOwnReads) {
   if (routine(kEdge) == nullptr) GTEST_SKIP() << pending_.list();
   if (read4Routine(tables_, layout(), kEdge) == nullptr) GTEST_SKIP() << "the four-pixel read is pending";
-  uint64_t reads = 0, fills = 0;
+  uint64_t reads = 0, samples = 0;
   int failures = 0;
   forEachBilinearSpan(
       [&](const TestImage& image, const model::SpanArgs& a) {
-        const model::BilinearSpanResult r = model::bilinearEdgeSpan(*image.descriptor(), layout(), a);
-        const model::BilinearTrace& t = r.trace;
-        if (t.path == BilinearPath::General || t.path == BilinearPath::ConstantSpan) return;
+        const model::BilinearTrace t = model::bilinearEdgeSpan(*image.descriptor(), layout(), a).trace;
         const model::SpanOutput got = callSpanInto(build(), layout(), kEdge, image, a);
-        const bool row = t.path == BilinearPath::HorizontalRight || t.path == BilinearPath::HorizontalLeft ||
-                         t.path == BilinearPath::ConstantRowRight || t.path == BilinearPath::ConstantRowLeft;
-        const bool running = t.path == BilinearPath::ConstantRowRight || t.path == BilinearPath::ConstantRowLeft;
-        model::SpanOutput want = got;
-        std::vector<bool> mask(t.groups.size(), false);
-        float sample[4] = {};
-        for (uint64_t g = 0; g < t.groups.size(); ++g) {
-          const BilinearGroup kind = t.groups[g];
-          const model::PixelIndex index = running ? model::runningPixelIndex(a.firstIndex, g)
-                                                  : model::freshPixelIndex(a.firstIndex, g);
-          model::GroupPositions p;
-          for (int k = 0; k < 4; ++k) {
-            p.x[k] = model::spanPosition(a.step[0], index.t[k], t.setup.origin[0]);
-            p.y[k] = row ? t.setup.origin[1] : model::spanPosition(a.step[1], index.t[k], t.setup.origin[1]);
-          }
-          if (kind == BilinearGroup::LeadingFill || kind == BilinearGroup::TrailingFill) {
-            if (g == 0 || t.groups[g - 1] != kind) {
-              sample[0] = p.x[0], sample[1] = t.setup.origin[1], sample[2] = t.setup.origin[2], sample[3] = t.setup.origin[3];
-            }
-            model::fillGroups(want, g, g + 1, singleRead(image, sample));
-            mask[g] = true;
-            ++fills;
-          } else if (kind != BilinearGroup::Run) {
-            const h::Floats16 q = callRead4(build(), tables_, layout(), kEdge, image.descriptor(), p.x, p.y);
-            model::Colour pixels[4];
-            pixelsOf(q.v, layout(), pixels);
-            model::storeGroup(want, g, pixels);
-            mask[g] = true;
-            ++reads;
-          }
-        }
-        const std::string broken = compareSpan(got, want, &mask);
+        const OwnReads own = bilinearEdgeOwnReads(build(), layout(), image, a, t, got);
+        reads += own.reads, samples += own.samples;
+        const std::string broken = compareSpan(got, own.want, &own.mask);
         if (!broken.empty() && failures++ < 5) {
           ADD_FAILURE() << broken << "\n  " << shapeName(image.shape()) << ", " << describeSpan(a) << "\n  "
                         << model::describeBilinearTrace(t);
         }
       },
       kBilinearSpanSeed + 3, 150);
-  std::printf("%llu four-pixel-read groups and %llu fill groups compared\n", static_cast<unsigned long long>(reads),
-              static_cast<unsigned long long>(fills));
+  std::printf("%llu four-pixel-read groups and %llu sampled groups compared\n", static_cast<unsigned long long>(reads),
+              static_cast<unsigned long long>(samples));
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanBilinearRandom);

@@ -287,7 +287,8 @@ TEST_P(SpanGuard, BilinearSpansTouchNothingAroundTheImage) {
 // indices stay within 2^24 with |o| below 2^23), the constant-row path and
 // the general path at and past the last texel, the fills and edge groups
 // beyond it. Groups whose callee the model does not cover at these extents
-// are not compared; no load may leave the image.
+// are compared with the library's own single-pixel and four-pixel reads; no
+// load may leave the image.
 TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
   if (routine(18) == nullptr) GTEST_SKIP() << pending_.list();
   Rng rng(8200);
@@ -332,6 +333,10 @@ TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
         ASSERT_FALSE(want.trace.loadedOutside) << describeSpan(a);
         const model::BilinearTrace t = model::bilinearEdgeSpan(*image->descriptor(), layout(), a).trace;
         ++paths[model::pathName(t.path)];
+        // What the model leaves to the library's own reads at these extents.
+        const model::SpanOutput got = callSpanInto(build(), layout(), 18, *image, a);
+        const OwnReads own = bilinearEdgeOwnReads(build(), layout(), *image, a, t, got);
+        ASSERT_EQ(compareSpan(got, own.want, &own.mask), "") << describe(huge) << ", " << describeSpan(a);
         // Runs and inside loops that reach the last eight texels of the long axis.
         if (t.groupsOf(model::BilinearGroup::Run) == 0) continue;
         int64_t reach = 0;
