@@ -12,6 +12,7 @@
 #include <map>
 
 #include "model/span_bilinear.hpp"
+#include "support/gather2d_cases.hpp"
 #include "support/gather2d_support.hpp"
 #include "support/span_calls.hpp"
 #include "support/span_cases.hpp"
@@ -281,6 +282,31 @@ TEST(SpanBilinearModel, KeepsEveryStatementOfTheEdgeCaseTable) {
                             << model::describeBilinearTrace(r.trace);
     }
   }
+}
+
+// The general path blends decoded texels in every group; the four-pixel
+// read at the same positions takes its eight-texel run (raw blends) here and
+// gives other last bits now and then.
+TEST(SpanBilinearModel, GeneralPathBlendsDecodedWhereTheFourPixelReadRuns) {
+  Rng rng(9300);
+  uint64_t apart = 0;
+  for (int n = 0; n < 50; ++n) {
+    TestImage image(ImageShape{ImageKind::D2, 32, 8, 1, 0, 0});
+    image.fillRandom(rng);
+    const model::SpanArgs a = span(2.75f, 3.4999998f, 2.0f, 0.0f, 0, 11);
+    ASSERT_EQ(model::bilinearEdgeClassify(*image.descriptor(), a).path, BilinearPath::General);
+    const model::SpanOutput general = model::bilinearEdgeGeneralPath(*image.descriptor(), model::Layout::Transposed, a);
+    model::PixelIndex t = model::firstPixelIndex(a.firstIndex);
+    for (uint64_t g = 0; g < general.groups; ++g, model::advance(t)) {
+      const model::GroupPositions p = model::positionsOf(a, t);
+      const model::Read4Result q = model::read4(*image.descriptor(), smp::kLinearEdge, p.x, p.y);
+      if (g < 2) EXPECT_EQ(q.trace.path, model::Read4Path::EightTexelRun) << "group " << g;
+      for (int k = 0; k < 4; ++k) {
+        apart += sameColour(q.pixel[k], model::spanPixel(general, 4 * g + static_cast<uint64_t>(k))) ? 0 : 1;
+      }
+    }
+  }
+  EXPECT_GT(apart, 0u);
 }
 
 // Every entry the constant-row path writes, inside run and four-pixel reads

@@ -544,16 +544,18 @@ std::vector<SpanCase> makeCases() {
       F4 step;
       BP path;
       LK kind;
+      int loads;  // the pairs of the four taps, or one 16-byte load
     };
-    for (const Raw& r : {Raw{xy(3.0f, 0.0f), BP::HorizontalRight, LK::PairGather},
-                         Raw{xy(2.0f, 0.0f), BP::HorizontalRight, LK::SixteenByteRun},
-                         Raw{xy(3.0f, 1.0f), BP::Diagonal0, LK::PairGather}}) {
+    for (const Raw& r : {Raw{xy(3.0f, 0.0f), BP::HorizontalRight, LK::PairGather, 4},
+                         Raw{xy(2.0f, 0.0f), BP::HorizontalRight, LK::SixteenByteRun, 1},
+                         Raw{xy(3.0f, 1.0f), BP::Diagonal0, LK::PairGather, 4}}) {
       SpanCase& c = add(std::string("bytes 1 and 3 at weight 0.5: raw blend 2 decodeScale, ") + model::pathName(r.path),
                         row16, xy(1.0f, 0.5f), r.step, 0, 4);
       c.texels = bytes13;
       c.bilinearPath = path(r.path);
       c.loopKind = kind(r.kind);
       c.zones = "R";
+      c.loads = r.loads;
       c.bits = {{0, 0, 0x3C008081u}, {0, 1, 0x3C008081u}};
       c.apartFromGeneral = true;
     }
