@@ -76,7 +76,7 @@ TEST_P(SpanCases, GenericLoopWithCountZeroReadsNotTheRecord) {
   const auto* record = reinterpret_cast<const unorm8_rgx::ImageDescriptor*>(recordPage.data());
   recordPage.protectAll();
   for (unsigned s : kSpanSamplers) {
-    if (model::hasNearestBorderFastPath(s)) continue;  // the fast path reads the record first
+    if (!model::isGenericLoop(s)) continue;  // the fast paths read the record first
     const void* fn = routine(s);
     if (fn == nullptr) continue;
     for (uint64_t count : {uint64_t{0}, ~uint64_t{0}}) {

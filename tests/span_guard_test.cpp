@@ -9,9 +9,13 @@
 // alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
+#include "support/huge_extents.hpp"
+#include "support/span_cases.hpp"
 #include "support/span_draws.hpp"
 #include "support/span_support.hpp"
 
@@ -225,7 +229,7 @@ TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
           model::SpanResult want;
           const std::string broken = check(s, image, a, &want);
           ASSERT_EQ(broken, "");
-          if (model::hasNearestBorderFastPath(s)) {
+          if (!model::isGenericLoop(s)) {
             ASSERT_FALSE(want.trace.loadedOutside) << describeSpan(a);  // the runs stay inside the row
           }
           capped += want.trace.runCapped ? 1 : 0;
@@ -243,6 +247,120 @@ TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
     EXPECT_GT(walksApart, 0);
   }
   skipIfPending();
+}
+
+// The bilinear clamp-to-edge span read on the small guard-paged images,
+// flush against the page before and the page after them: the random spans of
+// its tests with hostile lanes mixed in (NaN, infinities, +-3e38, huge and
+// wrapping counts, firstIndex at its extremes), bit for bit against the model.
+TEST_P(SpanGuard, BilinearSpansTouchNothingAroundTheImage) {
+  if (routine(18) == nullptr) GTEST_SKIP() << pending_.list();
+  const float kHostile[] = {kNaN, kInf, -kInf, 3.0e38f, -3.0e38f, 2147483648.0f, -2147483648.0f, 1073741824.0f,
+                            1.0e10f, -1.0e10f, 8388608.0f, 16777216.0f, -0.0f, 0.5f};
+  Rng rng(8100);
+  int failures = 0;
+  bool large = true;
+  for (const ImageShape& shape : guardPageShapes()) {
+    for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
+      TestImage image(shape, placement);
+      image.fillRandom(rng);
+      for (int n = 0; n < 300 && failures < 5; ++n) {
+        model::SpanArgs a = drawBilinearSpan(rng, *image.descriptor());
+        for (float* v : {&a.origin[0], &a.origin[1], &a.step[0], &a.step[1]}) {
+          if (rng() % 5 == 0) *v = pick(rng, kHostile);
+        }
+        if (rng() % 5 == 0) a.firstIndex = hostileFirstIndex(rng);
+        if (rng() % 5 == 0) a.count = hostileCount(rng);
+        if (large) a.count = uint64_t{1} << 20, large = false;
+        const std::string broken = check(18, image, a);
+        if (!broken.empty()) {
+          ++failures;
+          ADD_FAILURE() << broken;
+        }
+      }
+    }
+  }
+}
+
+// One row, and one column, of 2^24 + 3 texels, flush against a guard page:
+// the run paths near the far end (steps of 2, 3 and 7 texels, whose pixel
+// indices stay within 2^24 with |o| below 2^23), the constant-row path and
+// the general path at and past the last texel, the fills and edge groups
+// beyond it. Groups whose callee the model does not cover at these extents
+// are compared with the library's own single-pixel and four-pixel reads; no
+// load may leave the image.
+TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
+  if (routine(18) == nullptr) GTEST_SKIP() << pending_.list();
+  Rng rng(8200);
+  std::map<std::string, int> paths;
+  for (const HugeAxisImage& huge : hugeAxisImages(ImageKind::D2)) {
+    for (Placement placement : {Placement::AtEnd, Placement::AtStart}) {
+      const auto image = makeHugeImage(huge.shape, placement, rng);
+      const int along = huge.axis, across = 1 - huge.axis;
+      const float last = static_cast<float>(kHugeExtent - 1);
+      std::vector<model::SpanArgs> spans;
+      auto add = [&](float o, float oAcross, float step, float stepAcross, int32_t first, uint64_t count) {
+        model::SpanArgs a;
+        a.origin[along] = o, a.origin[across] = oAcross;
+        a.step[along] = step, a.step[across] = stepAcross;
+        a.firstIndex = first, a.count = count;
+        spans.push_back(a);
+      };
+      for (int32_t step : {2, 3, 7, -2, -3, -7}) {
+        for (float fraction : {0.5f, 0.75f, 0.25f}) {
+          for (int n = 0; n < 12; ++n) {
+            // The first pixel near the far end (or the start of a leftward run).
+            const float o = 0x1p23f - static_cast<float>(uniformInt(rng, 1, 64)) - 1.0f + fraction;
+            const float target = step > 0 ? last - static_cast<float>(uniformInt(rng, 0, 40) * step)
+                                          : last + static_cast<float>(uniformInt(rng, -8, 4));
+            const int32_t first = static_cast<int32_t>((target - o) / static_cast<float>(step));
+            const float stepAcross = along == 0 ? 0.0f : static_cast<float>(uniformInt(rng, -1, 1));
+            add(o, 0.5f, static_cast<float>(step), stepAcross, first, 1 + rng() % 64);
+          }
+        }
+      }
+      for (int n = 0; n < 60; ++n) {  // positions at and past the far end, any step
+        const float o = last + static_cast<float>(uniformInt(rng, -20, 3)) + pick(rng, {0.0f, 0.5f, -0.5f, 0.25f, 0.75f});
+        add(o, pick(rng, {0.5f, 0.0f, 0.75f}), pick(rng, {0.5f, 0.25f, -0.5f, 1.0f, -1.0f, 0.0f, 0.375f}),
+            pick(rng, {0.0f, -0.0f, 0.5f}), uniformInt(rng, -8, 8), 1 + rng() % 64);
+      }
+      for (float o : {kNaN, kInf, 3.0e38f, 0x1p25f}) add(o, 0.5f, 0.5f, 0.0f, 0, 9);
+      add(last + 0.5f, 0.5f, 0.0f, 0.0f, 0, 9);
+      for (const model::SpanArgs& a : spans) {
+        model::SpanResult want;
+        const std::string broken = check(18, *image, a, &want);
+        ASSERT_EQ(broken, "") << describe(huge);
+        ASSERT_FALSE(want.trace.loadedOutside) << describeSpan(a);
+        const model::BilinearTrace t = model::bilinearEdgeSpan(*image->descriptor(), layout(), a).trace;
+        ++paths[model::pathName(t.path)];
+        // What the model leaves to the library's own reads at these extents.
+        const model::SpanOutput got = callSpanInto(build(), layout(), 18, *image, a);
+        const OwnReads own = bilinearEdgeOwnReads(build(), layout(), *image, a, t, got);
+        ASSERT_EQ(compareSpan(got, own.want, &own.mask), "") << describe(huge) << ", " << describeSpan(a);
+        // Runs and inside loops that reach the last eight texels of the long axis.
+        if (t.groupsOf(model::BilinearGroup::Run) == 0) continue;
+        int64_t reach = 0;
+        for (uint64_t g = 0; g < t.groups.size(); ++g) {
+          if (t.groups[g] != model::BilinearGroup::Run) continue;
+          for (int k = 0; k < 4; ++k) {
+            const uint64_t m = 4 * g + static_cast<uint64_t>(k);
+            const int64_t tap = along == 0 ? t.setup.startTap[0] + int64_t{t.setup.step[0]} * static_cast<int64_t>(m)
+                                           : t.setup.startTap[1] + int64_t{t.setup.step[1]} * static_cast<int64_t>(m);
+            reach = std::max(reach, t.path == model::BilinearPath::ConstantRowRight ||
+                                            t.path == model::BilinearPath::ConstantRowLeft
+                                        ? int64_t{0}
+                                        : tap);
+          }
+        }
+        if (reach >= kHugeExtent - 8) ++paths["run reaching the last eight texels"];
+      }
+    }
+  }
+  for (const char* p : {"horizontal rightward", "horizontal leftward", "diagonal quadrant 0", "diagonal quadrant 2",
+                        "constant-row rightward", "constant-row leftward", "general path",
+                        "run reaching the last eight texels"}) {
+    EXPECT_GT(paths[p], 0) << p;
+  }
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanGuard);

@@ -59,23 +59,6 @@ std::vector<bool> groupsAgree(const model::SpanOutput& a, const model::SpanOutpu
   return agree;
 }
 
-model::SpanOutput callInto(Build build, Layout layout, unsigned sampler, const TestImage& image,
-                           const model::SpanArgs& args) {
-  const uint64_t groups = model::spanGroups(args.count);
-  SpanBuffers out(layout, groups);
-  callSpan(build, spanRoutine(tablesOf(build), layout, sampler), layout, sampler, image.descriptor(), args, out);
-  EXPECT_EQ(out.canaryDamage(), "");
-  return outputOf(out, groups);
-}
-
-std::vector<Build> runnableBuilds() {
-  std::vector<Build> builds;
-  for (Build b : h::kAllBuilds) {
-    if (cpuRuns(b)) builds.push_back(b);
-  }
-  return builds;
-}
-
 TEST(SpanGroups, ThreeBuildsAgreeBitForBit) {
   installCrashNote();
   const std::vector<Build> builds = runnableBuilds();
@@ -94,10 +77,10 @@ TEST(SpanGroups, ThreeBuildsAgreeBitForBit) {
       for (const auto& one : spans.spans) {
         const TestImage& image = *spans.images[one.image];
         const model::SpanResult want = model::readSpan(*image.descriptor(), s, layout, one.args);
-        const model::SpanOutput first = callInto(builds[0], layout, s, image, one.args);
+        const model::SpanOutput first = callSpanInto(builds[0], layout, s, image, one.args);
         for (std::size_t b = 1; b < builds.size() && failures < 5; ++b) {
           const std::string broken =
-              compareSpan(callInto(builds[b], layout, s, image, one.args), first, &want.trace.groupInContract);
+              compareSpan(callSpanInto(builds[b], layout, s, image, one.args), first, &want.trace.groupInContract);
           if (!broken.empty()) {
             ++failures;
             ADD_FAILURE() << h::buildName(builds[b]) << " against " << h::buildName(builds[0]) << ", "
@@ -143,8 +126,8 @@ TEST_P(SpanLayouts, InterleavedIsTheTransposedRearranged) {
       }
       groups += mask.size();
       const model::SpanOutput rearranged =
-          model::inLayout(callInto(build(), Layout::Transposed, s, image, one.args), Layout::Interleaved);
-      const std::string broken = compareSpan(callInto(build(), Layout::Interleaved, s, image, one.args), rearranged, &mask);
+          model::inLayout(callSpanInto(build(), Layout::Transposed, s, image, one.args), Layout::Interleaved);
+      const std::string broken = compareSpan(callSpanInto(build(), Layout::Interleaved, s, image, one.args), rearranged, &mask);
       if (!broken.empty() && failures++ < 5) {
         ADD_FAILURE() << samplerName(s) << ": " << broken << "\n  " << shapeName(image.shape()) << ", "
                       << describeSpan(one.args);
@@ -176,7 +159,7 @@ TEST_P(SpanLayouts, LanesTwoAndThreeChangeNothing) {
           *v = rng() % 2 ? anyFloat(rng) : specialFloat(rng);
         }
         const std::string broken =
-            compareSpan(callInto(build(), layout, s, image, any), callInto(build(), layout, s, image, zero));
+            compareSpan(callSpanInto(build(), layout, s, image, any), callSpanInto(build(), layout, s, image, zero));
         ASSERT_EQ(broken, "") << layoutName(layout) << " " << samplerName(s) << "\n  " << describeSpan(any);
       }
     }

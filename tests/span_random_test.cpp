@@ -77,7 +77,7 @@ TEST_P(SpanRandom, InexactUnitStepSpansMatchTheModel) {
 // once per group at the running index: every group, in the contract or not.
 TEST_P(SpanRandom, GenericLoopIsOneFourPixelReadPerGroup) {
   for (unsigned s : kSpanSamplers) {
-    if (model::hasNearestBorderFastPath(s) || routine(s) == nullptr) continue;
+    if (!model::isGenericLoop(s) || routine(s) == nullptr) continue;
     if (read4Routine(tables_, layout(), s) == nullptr) continue;
     Rng rng(7200 + s);
     int failures = 0;

@@ -1,5 +1,7 @@
 #include "span.hpp"
 
+#include "span_bilinear.hpp"
+
 #include <stdexcept>
 
 namespace model {
@@ -292,6 +294,7 @@ const char* pathName(SpanPath path) {
     case SpanPath::PerGroup: return "per-group path";
     case SpanPath::RowOutsideFill: return "row-outside fill";
     case SpanPath::UnitStepWalk: return "unit-step walk";
+    case SpanPath::BilinearClampEdge: return "bilinear clamp-to-edge fast path";
   }
   return "?";
 }
@@ -331,6 +334,8 @@ bool unitStepTest(const SpanArgs& args) {
 }
 
 bool hasNearestBorderFastPath(unsigned sampler) { return sampler == 1 || sampler == 9; }
+
+bool isGenericLoop(unsigned sampler) { return !hasNearestBorderFastPath(sampler) && sampler != 17 && sampler != 18; }
 
 SpanResult genericSpan(const ImageDescriptor& image, unsigned sampler, Layout layout, const SpanArgs& args) {
   SpanResult r{makeSpanOutput(layout, spanGroups(args.count)), {}};
@@ -372,9 +377,38 @@ SpanResult nearestBorderSpan(const ImageDescriptor& image, unsigned sampler, Lay
   return r;
 }
 
+namespace {
+
+GroupKind groupKindOf(BilinearGroup group) {
+  switch (group) {
+    case BilinearGroup::General: return GroupKind::Inline;
+    case BilinearGroup::Constant:
+    case BilinearGroup::LeadingFill:
+    case BilinearGroup::TrailingFill: return GroupKind::Fill;
+    case BilinearGroup::Run: return GroupKind::Run;
+    default: return GroupKind::Read;
+  }
+}
+
+SpanResult bilinearEdgeAsSpanResult(const ImageDescriptor& image, Layout layout, const SpanArgs& args) {
+  BilinearSpanResult b = bilinearEdgeSpan(image, layout, args);
+  SpanResult r{std::move(b.output), {}};
+  r.trace.path = SpanPath::BilinearClampEdge;
+  r.trace.read4Calls = b.trace.read4Calls;
+  r.trace.texelLoads = b.trace.texelLoads;
+  r.trace.loadedOutside = b.trace.loadedOutside;
+  r.trace.groupInContract = b.trace.predicted;
+  for (BilinearGroup g : b.trace.groups) r.trace.kinds.push_back(groupKindOf(g));
+  for (bool p : b.trace.predicted) r.trace.inContract = r.trace.inContract && p;
+  return r;
+}
+
+}  // namespace
+
 SpanResult readSpan(const ImageDescriptor& image, unsigned sampler, Layout layout, const SpanArgs& args) {
   if (hasNearestBorderFastPath(sampler)) return nearestBorderSpan(image, sampler, layout, args);
-  if (sampler == 17 || sampler == 18) throw std::invalid_argument("the bilinear span fast paths are not modelled");
+  if (sampler == 18) return bilinearEdgeAsSpanResult(image, layout, args);
+  if (sampler == 17) throw std::invalid_argument("the bilinear clamp-to-border span fast path is not modelled");
   return genericSpan(image, sampler, layout, args);
 }
 

@@ -1,7 +1,9 @@
 // Span reads, as the rules state them: the span frame (groups, the two forms
 // of the pixel index, positions, the output arrays exactly as a span read
 // leaves them), the generic loop, and the nearest clamp-to-border fast path
-// with a trace of the path it takes and what it does with every group.
+// with a trace of the path it takes and what it does with every group. The
+// bilinear fast paths have their own model (span_bilinear.hpp); readSpan
+// hands their slots to it.
 //
 // Like the four-pixel model this one never touches memory outside the image:
 // a run load whose texels lie outside is recorded in the trace and reads as
@@ -77,6 +79,7 @@ enum class SpanPath {
   PerGroup,        // nearest clamp to border, unit-step test failed: the four-pixel arithmetic inline
   RowOutsideFill,  // unit step, row outside the image: zeros, no read
   UnitStepWalk,    // unit step along a row inside the image
+  BilinearClampEdge,  // the bilinear clamp-to-edge fast path (span_bilinear.hpp has its trace)
 };
 // The walk's run rule: counted in advance (transposed unnormalized) or
 // tested group by group (every other member).
@@ -121,13 +124,19 @@ float unitStepBound(uint64_t count);
 bool unitStepTest(const SpanArgs& args);
 
 bool hasNearestBorderFastPath(unsigned sampler);  // 1 and 9
+// Whether the slot's routine is the generic loop (every sampler without a
+// fast path of its own: not 1, 9, 17 or 18).
+bool isGenericLoop(unsigned sampler);
 
 SpanResult genericSpan(const unorm8_rgx::ImageDescriptor& image, unsigned sampler, Layout layout,
                        const SpanArgs& args);
 SpanResult nearestBorderSpan(const unorm8_rgx::ImageDescriptor& image, unsigned sampler, Layout layout,
                              const SpanArgs& args);
-// The routine of a span slot: the fast path for 1 and 9, else the generic
-// loop (17 and 18 have fast paths this model does not cover yet).
+// The routine of a span slot: the fast path for 1, 9 and 18, else the
+// generic loop (17 has a fast path this model does not cover yet). For 18
+// the trace holds what every group was (a four-pixel read, a fill, a run
+// group or the general path's inline arithmetic) and which groups the model
+// predicts.
 SpanResult readSpan(const unorm8_rgx::ImageDescriptor& image, unsigned sampler, Layout layout,
                     const SpanArgs& args);
 

@@ -24,6 +24,14 @@ bool cpuRuns(Build build) {
   return unorm8_rgx::host::cpuRuns(build, cpu);
 }
 
+std::vector<Build> runnableBuilds() {
+  std::vector<Build> builds;
+  for (Build b : unorm8_rgx::host::kAllBuilds) {
+    if (cpuRuns(b)) builds.push_back(b);
+  }
+  return builds;
+}
+
 std::string buildParamName(const ::testing::TestParamInfo<Build>& info) {
   return unorm8_rgx::host::buildName(info.param);
 }

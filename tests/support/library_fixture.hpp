@@ -21,6 +21,8 @@ const std::string& libraryPath();
 const unorm8_rgx::host::Library& testLibrary();
 Tables tablesOf(Build build);
 bool cpuRuns(Build build);
+// The builds this processor runs, in table order.
+std::vector<Build> runnableBuilds();
 
 // Value-parameterized tests over the three builds; a build the processor
 // cannot run is skipped.

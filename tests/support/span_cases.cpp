@@ -19,10 +19,7 @@ using F4 = std::array<float, 4>;
 const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-float p2(int e) { return std::ldexp(1.0f, e); }
-F4 xy(float x, float y) { return {x, y, 0.0f, 0.0f}; }
-
-ImageShape image2d(int32_t w, int32_t h, uint32_t pad = 0) { return {ImageKind::D2, w, h, 1, pad, 0}; }
+using namespace span_table;
 
 constexpr int kPerGroup = static_cast<int>(SpanPath::PerGroup);
 constexpr int kFill = static_cast<int>(SpanPath::RowOutsideFill);
@@ -318,6 +315,8 @@ bool statementsApply(const SpanCase& c, unsigned sampler, model::Layout layout) 
     case Members::All: return true;
     case Members::CountedRun: return walksWithCountedRun(sampler, layout);
     case Members::TestedRun: return !walksWithCountedRun(sampler, layout);
+    case Members::Transposed: return layout == model::Layout::Transposed;
+    case Members::Interleaved: return layout == model::Layout::Interleaved;
   }
   return false;
 }

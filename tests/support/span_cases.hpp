@@ -7,20 +7,23 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "gather2d_cases.hpp"
 #include "model/span.hpp"
+#include "model/span_bilinear.hpp"
 #include "test_image.hpp"
 
 namespace rgx::test {
 
 // Which members of a sampler's slots a case's statements hold for: every
-// member, or only those that walk a row with the counted run (transposed
-// unnormalized nearest clamp to border) or with the tested run (the others).
-enum class Members { All, CountedRun, TestedRun };
+// member, only those that walk a row with the counted run (transposed
+// unnormalized nearest clamp to border) or with the tested run (the others),
+// or one layout.
+enum class Members { All, CountedRun, TestedRun, Transposed, Interleaved };
 bool walksWithCountedRun(unsigned sampler, model::Layout layout);
 
 // Pixel m equals the four-pixel read of the case's sampler with (x, y) in
@@ -53,9 +56,35 @@ struct SpanCase {
   std::vector<PixelSample> samples = {};
   bool ownIndex = false;      // every pixel m samples at step * float(firstIndex + m) + origin
   bool allEqual = false;      // every entry equals entry 0
+
+  // The bilinear clamp-to-edge fast path (sampler 18) says more.
+  int bilinearPath = -1;          // a model::BilinearPath
+  int loopKind = -1;              // a model::LoopKind
+  int windowEnd = -1;             // a model::WindowEnd
+  int passes = -1;                // row passes of the run; constant-row: rows read
+  std::vector<int32_t> rows = {}; // the run's rows
+  std::string zones = "";         // one letter per group, model::groupLetter
+  int singleReads = -1;
+  std::vector<TexelValue> texels = {};     // set on top of the prepared image
+  std::vector<PixelBits> bits = {};
+  std::vector<PixelSample> singleSamples = {};  // pixel m is the single-pixel read at (x, y, o2, o3)
+  bool equalsGeneral = false;     // every entry is the general path's, bit for bit
+  bool apartFromGeneral = false;  // some entry is not
+  bool classifyOnly = false;      // too long to write out: the decision alone
 };
 
+// Shorthands of the tables.
+namespace span_table {
+inline float p2(int e) { return std::ldexp(1.0f, e); }
+inline std::array<float, 4> xy(float x, float y) { return {x, y, 0.0f, 0.0f}; }
+inline ImageShape image2d(int32_t w, int32_t h, uint32_t pad = 0) { return {ImageKind::D2, w, h, 1, pad, 0}; }
+}  // namespace span_table
+
 const std::vector<SpanCase>& spanCases();
+// The table of sampler 18.
+const std::vector<SpanCase>& bilinearEdgeCases();
+// One letter per group: runs("R3e1t2") is "RRRett".
+std::string runs(const std::string& counts);
 
 model::SpanArgs argsOf(const SpanCase& c);
 bool statementsApply(const SpanCase& c, unsigned sampler, model::Layout layout);
@@ -63,6 +92,8 @@ bool statementsApply(const SpanCase& c, unsigned sampler, model::Layout layout);
 // The case's image: seeded random bytes, then texels that differ along each
 // row (R the column's low byte, G its high byte mixed with the row).
 void prepareSpanImage(TestImage& image, const std::string& name);
+// The same, then the case's own texels.
+void prepareCaseImage(TestImage& image, const SpanCase& c);
 
 // Where the output breaks the case's colour statements (reads, border,
 // samples, own index, equal entries), one line each; "" when it keeps them.
@@ -72,5 +103,14 @@ std::string spanCaseViolations(const SpanCase& c, unsigned sampler, const TestIm
 // these hold for the nearest clamp-to-border samplers, the others take the
 // generic loop. A load outside the image breaks every case.
 std::string spanTraceViolations(const SpanCase& c, unsigned sampler, const model::SpanTrace& trace);
+
+// Sampler 18: where the output breaks the colour statements above and the
+// bilinear ones (bits, single-pixel samples, the general path; B +0.0 and A
+// 1.0 in every entry), and where the bilinear trace breaks the statements on
+// path, kind, window end, passes, rows, zones and reads. A load of the
+// span's own outside the image breaks every case.
+std::string bilinearCaseViolations(const SpanCase& c, model::Layout layout, const TestImage& image,
+                                   const model::SpanOutput& output);
+std::string bilinearTraceViolations(const SpanCase& c, const model::BilinearTrace& trace);
 
 }  // namespace rgx::test

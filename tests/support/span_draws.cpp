@@ -117,6 +117,7 @@ model::SpanArgs drawSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& image, uns
   const float width = image.sizeF[0], height = image.sizeF[1];
   const bool oneRow = image.rowPitch == 0;
   const bool fastPath = model::hasNearestBorderFastPath(sampler);
+  if (sampler == 18 && rng() % 2 == 0) return drawBilinearSpan(rng, image);
   model::SpanArgs a;
   a.count = drawCount(rng);
   a.firstIndex = drawFirstIndex(rng, a.count);
@@ -210,6 +211,84 @@ bool unitStepPositionsExact(const model::SpanArgs& args) {
     if (static_cast<double>(static_cast<float>(exact)) != exact) return false;
   }
   return true;
+}
+
+const std::vector<ImageShape>& bilinearSpanShapes() {
+  static const std::vector<ImageShape> shapes = {
+      {ImageKind::D2, 1, 1, 1, 0, 0},   {ImageKind::D1, 40, 1, 1, 0, 0},  {ImageKind::D1, 7, 1, 1, 0, 0},
+      {ImageKind::D2, 40, 1, 1, 0, 0},  {ImageKind::D2, 1, 40, 1, 6, 0},  {ImageKind::D2, 2, 2, 1, 0, 0},
+      {ImageKind::D2, 3, 5, 1, 2, 0},   {ImageKind::D2, 5, 3, 1, 0, 0},   {ImageKind::D2, 8, 8, 1, 6, 0},
+      {ImageKind::D2, 13, 7, 1, 4, 0},  {ImageKind::D2, 16, 16, 1, 0, 0}, {ImageKind::D2, 17, 3, 1, 2, 0},
+      {ImageKind::D2, 24, 9, 1, 0, 0},  {ImageKind::D2, 31, 4, 1, 10, 0}, {ImageKind::D2, 40, 40, 1, 2, 0},
+      {ImageKind::D2, 40, 2, 1, 0, 0},  {ImageKind::D2, 7, 33, 1, 0, 0},
+  };
+  return shapes;
+}
+
+namespace {
+
+float bilinearStep(Rng& rng, bool yAxis) {
+  static const float kFractional[] = {0.5f, -0.5f, 0.25f, -0.75f, 1.1f, -1.25f, 0.75f, 2.5f, -0.125f, 1.0e-30f};
+  static const float kHostile[] = {kNaN, kInf, -kInf, 0x1p30f, -0x1p31f, 0x1p31f, 3.0e38f, 1431655808.0f};
+  const unsigned r = rng() % 100;
+  if (r < (yAxis ? 45u : 15u)) return rng() % 3 == 0 ? -0.0f : 0.0f;
+  if (r < 85) return static_cast<float>(uniformInt(rng, -7, 7));
+  if (r < 97) return rng() % 3 == 0 ? uniform(rng, -3.0f, 3.0f) : pick(rng, kFractional);
+  return pick(rng, kHostile);
+}
+
+// The first pixel's position along an axis of the given extent.
+float bilinearStart(Rng& rng, float extent) {
+  static const float kFractions[] = {0.0f, 0.25f, 0.5f, 0.75f, 0.5f, 0.5f, 1.0f - 0x1p-20f, 0.5f - 0x1p-20f,
+                                     0.5f + 0x1p-20f, 0x1p-20f};
+  const float f = rng() % 5 == 0 ? uniform(rng, 0.0f, 1.0f) : pick(rng, kFractions);
+  const int32_t n = static_cast<int32_t>(extent);
+  switch (rng() % 10) {
+    case 0: case 1: case 2: return static_cast<float>(uniformInt(rng, 0, n - 1)) + f;   // inside
+    case 3: return static_cast<float>(uniformInt(rng, -3, 1)) + f;                      // straddling the low edge
+    case 4: return static_cast<float>(n + uniformInt(rng, -3, 1)) + f;                  // straddling the high edge
+    case 5: return static_cast<float>(uniformInt(rng, -40, -4)) + f;                    // beyond the low edge
+    case 6: return static_cast<float>(n + uniformInt(rng, 2, 40)) + f;                  // beyond the high edge
+    default: return uniform(rng, -6.0f, extent + 6.0f);
+  }
+}
+
+}  // namespace
+
+model::SpanArgs drawBilinearSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& image) {
+  model::SpanArgs a;
+  const unsigned c = rng() % 40;
+  a.count = c == 0 ? 0 : c == 1 ? 81 + rng() % 320 : rng() % 81;
+  const unsigned f = rng() % 4;
+  a.firstIndex = f == 0 ? 0 : f == 1 ? uniformInt(rng, -8, 8) : uniformInt(rng, -100, 100);
+  for (int axis = 0; axis < 2; ++axis) a.step[axis] = bilinearStep(rng, axis == 1);
+  const unsigned mode = rng() % 8;
+  if (mode < 2) {
+    // Along a row with a step of one or two texels: the runs' kinds and the
+    // windows' ends.
+    static const float kRowSteps[] = {1.0f, -1.0f, 1.0f, -1.0f, 2.0f, -2.0f};
+    a.step[0] = pick(rng, kRowSteps);
+    a.step[1] = rng() % 4 == 0 ? -0.0f : 0.0f;
+  } else if (mode == 2) {
+    // Small diagonal steps: diagonal runs.
+    a.step[0] = static_cast<float>(uniformInt(rng, -2, 2));
+    a.step[1] = rng() % 2 ? static_cast<float>(uniformInt(rng, 1, 2)) : static_cast<float>(uniformInt(rng, -2, -1));
+  }
+  for (int axis = 0; axis < 2; ++axis) {
+    const float start = bilinearStart(rng, image.sizeF[axis]);
+    // Pixel 0 at the start, whatever firstIndex is (where that is exact).
+    a.origin[axis] = rng() % 4 != 0 ? start - a.step[axis] * static_cast<float>(a.firstIndex) : start;
+  }
+  switch (rng() % 64) {  // now and then far away
+    case 0: a.origin[rng() % 2] = pick(rng, {kNaN, kInf, -kInf, 5.0e9f, -1.0e10f, 0x1p23f, -0x1p23f - 0.5f}); break;
+    case 1: a.firstIndex = pick(rng, {(1 << 24) - 90, -(1 << 24) + 3, INT32_MAX - 40, INT32_MIN}); break;
+    default: break;
+  }
+  if (rng() % 16 == 0) {
+    a.origin[2] = anyFloat(rng), a.origin[3] = anyFloat(rng);
+    a.step[2] = anyFloat(rng), a.step[3] = anyFloat(rng);
+  }
+  return a;
 }
 
 }  // namespace rgx::test

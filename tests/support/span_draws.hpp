@@ -35,4 +35,32 @@ model::SpanArgs drawFineFractionSpan(Rng& rng, const unorm8_rgx::ImageDescriptor
 // 4G, is exact in single precision (so the runs and the generic loop agree).
 bool unitStepPositionsExact(const model::SpanArgs& args);
 
+// Images of 1 to 40 texels per axis, padded pitches, 1D images: the shapes
+// of the bilinear span reads' random tests.
+const std::vector<ImageShape>& bilinearSpanShapes();
+
+// A span for the bilinear fast paths: whole-texel steps from -7 to 7 on
+// either axis (zeros of both signs often), fractional steps, now and then a
+// NaN, infinite or huge one; the first pixel inside, straddling or beyond
+// every edge, with fractions 0, 0.25, 0.5, 0.75, random, and just below or
+// above a whole texel (so that the bound decides); firstIndex -100 to 100;
+// counts 0 to 80, a few longer; rarely an origin or index range far away,
+// which the exact tap checks turn down.
+model::SpanArgs drawBilinearSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& image);
+
+// The random spans of the bilinear tests, the same for the library tests
+// and the model's reach test: per shape of bilinearSpanShapes an image of
+// random bytes (flush against a guard page), then `perShape` spans.
+inline constexpr uint64_t kBilinearSpanSeed = 9100;
+inline constexpr int kBilinearSpansPerShape = 400;
+template <class Visit>  // Visit(const TestImage&, const model::SpanArgs&)
+void forEachBilinearSpan(Visit&& visit, uint64_t seed = kBilinearSpanSeed, int perShape = kBilinearSpansPerShape) {
+  Rng rng(seed);
+  for (const ImageShape& shape : bilinearSpanShapes()) {
+    TestImage image(shape);
+    image.fillRandom(rng);
+    for (int n = 0; n < perShape; ++n) visit(image, drawBilinearSpan(rng, *image.descriptor()));
+  }
+}
+
 }  // namespace rgx::test

@@ -1,6 +1,9 @@
 #include "span_support.hpp"
 
 #include "crash_note.hpp"
+#include "gather2d_cases.hpp"
+#include "pixel_reads.hpp"
+#include "model/span_bilinear.hpp"
 
 namespace rgx::test {
 
@@ -17,9 +20,61 @@ std::string checkSpanAgainstModel(Build build, const void* routine, Layout layou
   if (modelOut != nullptr) *modelOut = want;
   if (buffersOut != nullptr) *buffersOut = std::move(got);
   if (broken.empty()) return "";
+  const std::string trace = sampler == 18
+                                ? model::describeBilinearTrace(model::bilinearEdgeSpan(*image.descriptor(), layout, args).trace)
+                                : describeTrace(want.trace);
   return broken + "\n  " + unorm8_rgx::host::buildName(build) + " " +
          (layout == Layout::Transposed ? "transposed" : "interleaved") + ", " + samplerName(sampler) + ", " +
-         shapeName(image.shape()) + "\n  " + describeSpan(args) + "\n  model: " + describeTrace(want.trace);
+         shapeName(image.shape()) + "\n  " + describeSpan(args) + "\n  model: " + trace;
+}
+
+model::SpanOutput callSpanInto(Build build, Layout layout, unsigned sampler, const TestImage& image,
+                               const model::SpanArgs& args) {
+  const uint64_t groups = model::spanGroups(args.count);
+  SpanBuffers out(layout, groups);
+  callSpan(build, spanRoutine(tablesOf(build), layout, sampler), layout, sampler, image.descriptor(), args, out);
+  EXPECT_EQ(out.canaryDamage(), "");
+  return outputOf(out, groups);
+}
+
+OwnReads bilinearEdgeOwnReads(Build build, Layout layout, const TestImage& image, const model::SpanArgs& args,
+                              const model::BilinearTrace& t, const model::SpanOutput& got) {
+  using model::BilinearGroup;
+  using model::BilinearPath;
+  const Tables tables = tablesOf(build);
+  const ReadSlot single = readSlotAt(unorm8_rgx::Transposed_read_2d_ff + 18);
+  const float* o = t.setup.origin;
+  const bool constantRow = t.path == BilinearPath::ConstantRowRight || t.path == BilinearPath::ConstantRowLeft;
+  const bool row = constantRow || t.path == BilinearPath::HorizontalRight || t.path == BilinearPath::HorizontalLeft;
+  OwnReads r{got, std::vector<bool>(t.groups.size(), false)};
+  float sample[4] = {o[0], o[1], o[2], o[3]};
+  model::PixelIndex running = model::firstPixelIndex(args.firstIndex);
+  for (uint64_t g = 0; g < t.groups.size(); model::advance(running), ++g) {
+    const BilinearGroup kind = t.groups[g];
+    if (kind == BilinearGroup::Run || kind == BilinearGroup::General) continue;
+    r.mask[g] = true;
+    const model::PixelIndex index = constantRow ? running : model::freshPixelIndex(args.firstIndex, g);
+    model::GroupPositions p;
+    for (int k = 0; k < 4; ++k) {
+      p.x[k] = model::spanPosition(args.step[0], index.t[k], o[0]);
+      p.y[k] = row ? o[1] : model::spanPosition(args.step[1], index.t[k], o[1]);
+    }
+    if (kind == BilinearGroup::Constant || kind == BilinearGroup::LeadingFill || kind == BilinearGroup::TrailingFill) {
+      if (kind != BilinearGroup::Constant && (g == 0 || t.groups[g - 1] != kind)) sample[0] = p.x[0];
+      const ReadResult s = libraryRead(tables, single, image.descriptor(), sample);
+      model::Colour c;
+      for (int ch = 0; ch < 4; ++ch) c.v[ch] = fromBits(s.lane[ch]);
+      model::fillGroups(r.want, g, g + 1, c);
+      ++r.samples;
+    } else {
+      const unorm8_rgx::host::Floats16 q = callRead4(build, tables, layout, 18, image.descriptor(), p.x, p.y);
+      model::Colour pixels[4];
+      pixelsOf(q.v, layout, pixels);
+      model::storeGroup(r.want, g, pixels);
+      ++r.reads;
+    }
+  }
+  return r;
 }
 
 void SpanTest::SetUp() {

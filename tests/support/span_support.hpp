@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gather2d_support.hpp"
+#include "model/span_bilinear.hpp"
 #include "span_calls.hpp"
 #include "test_image.hpp"
 
@@ -19,6 +20,26 @@ namespace rgx::test {
 std::string checkSpanAgainstModel(Build build, const void* routine, Layout layout, unsigned sampler,
                                   const TestImage& image, const model::SpanArgs& args,
                                   model::SpanResult* modelOut = nullptr, SpanBuffers* buffersOut = nullptr);
+
+// Calls the slot of sampler s of the build and layout into fresh canaried
+// arrays and hands back what it wrote; a broken canary fails the test.
+model::SpanOutput callSpanInto(Build build, Layout layout, unsigned sampler, const TestImage& image,
+                               const model::SpanArgs& args);
+
+// Sampler 18: the groups the model's trace gives to other reads (the
+// constant span, fills, edge groups, the outside groups of the constant-row
+// and diagonal paths), made by the library's own single-pixel and
+// four-pixel reads of the build at the positions the rules give (fresh
+// indices, the constant-row path's running index, y = o.y along a row, a
+// fill's sample at its first pixel). mask[g] marks those groups; the others
+// keep `got`'s entries.
+struct OwnReads {
+  model::SpanOutput want;
+  std::vector<bool> mask;
+  uint64_t reads = 0, samples = 0;
+};
+OwnReads bilinearEdgeOwnReads(Build build, Layout layout, const TestImage& image, const model::SpanArgs& args,
+                              const model::BilinearTrace& trace, const model::SpanOutput& got);
 
 // Tests over every build and both layouts; a null slot is skipped and named.
 class SpanTest : public PerBuildLayout {
