@@ -300,7 +300,9 @@ TEST(SpanBilinearModel, GeneralPathBlendsDecodedWhereTheFourPixelReadRuns) {
     for (uint64_t g = 0; g < general.groups; ++g, model::advance(t)) {
       const model::GroupPositions p = model::positionsOf(a, t);
       const model::Read4Result q = model::read4(*image.descriptor(), smp::kLinearEdge, p.x, p.y);
-      if (g < 2) EXPECT_EQ(q.trace.path, model::Read4Path::EightTexelRun) << "group " << g;
+      if (g < 2) {
+        EXPECT_EQ(q.trace.path, model::Read4Path::EightTexelRun) << "group " << g;
+      }
       for (int k = 0; k < 4; ++k) {
         apart += sameColour(q.pixel[k], model::spanPixel(general, 4 * g + static_cast<uint64_t>(k))) ? 0 : 1;
       }
