@@ -3,9 +3,14 @@
 // --benchmark_out file) that adds to every run
 //   per_pixel  seconds per pixel (texel for stores), from items_per_second
 //   x_<name>   the speed-ups over the baselines of bench_support.hpp
-// so that every ratio reads off one run.
+// so that every ratio reads off one run. With
+// --benchmark_enable_random_interleaving=true (repetitions spread over the
+// whole run, so that a busy spell of the machine touches every benchmark
+// alike) the reports are held until the end and printed in registration
+// order, baselines first.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,7 +26,7 @@ using benchmark::Counter;
 
 class RatioReporter : public BenchmarkReporter {
  public:
-  explicit RatioReporter(BenchmarkReporter* inner) : inner_(inner) {}
+  RatioReporter(BenchmarkReporter* inner, bool holdUntilEnd) : inner_(inner), holdUntilEnd_(holdUntilEnd) {}
 
   bool ReportContext(const Context& context) override {
     inner_->SetOutputStream(&GetOutputStream());
@@ -30,18 +35,34 @@ class RatioReporter : public BenchmarkReporter {
   }
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> annotated = runs;
-    for (Run& run : annotated) annotate(run);
-    inner_->ReportRuns(annotated);
+    if (holdUntilEnd_) {
+      held_.push_back(runs);
+    } else {
+      forward(runs);
+    }
   }
 
-  void Finalize() override { inner_->Finalize(); }
+  void Finalize() override {
+    std::stable_sort(held_.begin(), held_.end(), [](const std::vector<Run>& a, const std::vector<Run>& b) {
+      return a.empty() || b.empty() ? false : a.front().family_index < b.front().family_index;
+    });
+    for (const std::vector<Run>& runs : held_) forward(runs);
+    inner_->Finalize();
+  }
 
  private:
   // Time per pixel of every run seen so far: benchmark name -> aggregate
   // ("" for a single run, the last one) -> seconds.
   std::map<std::string, std::map<std::string, double>> perPixel_;
   BenchmarkReporter* inner_;
+  bool holdUntilEnd_;
+  std::vector<std::vector<Run>> held_;
+
+  void forward(const std::vector<Run>& runs) {
+    std::vector<Run> annotated = runs;
+    for (Run& run : annotated) annotate(run);
+    inner_->ReportRuns(annotated);
+  }
 
   // The baseline's time for a run of this kind: its median for single runs
   // when it was repeated, else its run of the same kind.
@@ -99,13 +120,15 @@ int main(int argc, char** argv) {
   // Read before Initialize, which removes the flags it knows from argv.
   const bool toFile = !rgx::bench::flagValue(argc, argv, "benchmark_out").empty();
   const std::string fileFormat = rgx::bench::flagValue(argc, argv, "benchmark_out_format");
+  const std::string interleaving = rgx::bench::flagValue(argc, argv, "benchmark_enable_random_interleaving");
+  const bool hold = interleaving == "true" || interleaving == "1";
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  rgx::bench::RatioReporter display(benchmark::CreateDefaultDisplayReporter());
+  rgx::bench::RatioReporter display(benchmark::CreateDefaultDisplayReporter(), hold);
   const std::unique_ptr<benchmark::BenchmarkReporter> inner =
       toFile ? rgx::bench::fileReporterFor(fileFormat) : nullptr;
   if (inner != nullptr) {
-    rgx::bench::RatioReporter file(inner.get());
+    rgx::bench::RatioReporter file(inner.get(), hold);
     benchmark::RunSpecifiedBenchmarks(&display, &file);
   } else {
     benchmark::RunSpecifiedBenchmarks(&display);

@@ -6,24 +6,20 @@
 namespace rgx::bench {
 namespace {
 
-struct Tap {
-  float r, g, a;
-};
-
-Tap tap(const PlainImage& image, PlainEdge edge, int x, int y) {
+// Texel (x, y) under the edge rule, or null for a texel of the border.
+const uint8_t* texelAt(const PlainImage& image, PlainEdge edge, int x, int y) {
   if (edge == PlainEdge::Border) {
-    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {0.0f, 0.0f, 0.0f};
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return nullptr;
   } else {
     x = std::clamp(x, 0, image.width - 1);
     y = std::clamp(y, 0, image.height - 1);
   }
-  const uint8_t* texel = image.data + 2 * static_cast<int64_t>(x) + y * static_cast<int64_t>(image.rowPitch);
-  return {texel[0] / 255.0f, texel[1] / 255.0f, 1.0f};
+  return image.data + 2 * static_cast<int64_t>(x) + y * static_cast<int64_t>(image.rowPitch);
 }
 
-Tap lerp(const Tap& a, const Tap& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.a + (b.a - a.a) * t};
-}
+float channel(const uint8_t* texel, int c) { return texel != nullptr ? texel[c] * (1.0f / 255.0f) : 0.0f; }
+float alpha(const uint8_t* texel) { return texel != nullptr ? 1.0f : 0.0f; }
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
@@ -32,13 +28,15 @@ void plainBilinear(const PlainImage& image, PlainEdge edge, float x, float y, fl
   const float fu = std::floor(u), fv = std::floor(v);
   const int i = static_cast<int>(fu), j = static_cast<int>(fv);
   const float a = u - fu, b = v - fv;
-  const Tap top = lerp(tap(image, edge, i, j), tap(image, edge, i + 1, j), a);
-  const Tap bottom = lerp(tap(image, edge, i, j + 1), tap(image, edge, i + 1, j + 1), a);
-  const Tap c = lerp(top, bottom, b);
-  rgba[0] = c.r;
-  rgba[1] = c.g;
+  const uint8_t* t00 = texelAt(image, edge, i, j);
+  const uint8_t* t10 = texelAt(image, edge, i + 1, j);
+  const uint8_t* t01 = texelAt(image, edge, i, j + 1);
+  const uint8_t* t11 = texelAt(image, edge, i + 1, j + 1);
+  for (int c = 0; c < 2; ++c) {
+    rgba[c] = lerp(lerp(channel(t00, c), channel(t10, c), a), lerp(channel(t01, c), channel(t11, c), a), b);
+  }
   rgba[2] = 0.0f;
-  rgba[3] = c.a;
+  rgba[3] = lerp(lerp(alpha(t00), alpha(t10), a), lerp(alpha(t01), alpha(t11), a), b);
 }
 
 }  // namespace rgx::bench
