@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "demo.hpp"
 
@@ -24,26 +25,34 @@ struct Options {
   bool throughput = true;
 };
 
-void printUsage(const char* program) {
-  std::printf(
-      "usage: %s [--library PATH] [--build SSE3|SSE41|AVX10] [--no-throughput]\n"
-      "  --library PATH   the library to load (default: %s)\n"
-      "  --build NAME     use this build instead of the fastest one the processor runs;\n"
-      "                   exits with status %d when the processor cannot run it\n"
-      "  --no-throughput  skip the throughput table\n",
-      program, UNORM8_RGX_LIBRARY_PATH, kBuildNotRun);
+void printUsage(std::FILE* out, const char* program) {
+  std::fprintf(out,
+               "usage: %s [--library PATH] [--build SSE3|SSE41|AVX10] [--no-throughput]\n"
+               "  --library PATH   the library to load (default: %s)\n"
+               "  --build NAME     use this build instead of the fastest one the processor runs;\n"
+               "                   exits with status %d when the processor cannot run it\n"
+               "  --no-throughput  skip the throughput table\n",
+               program, UNORM8_RGX_LIBRARY_PATH, kBuildNotRun);
 }
 
-// Returns false (after a message) on a bad command line.
+// Returns false (after a message on stderr) on a bad command line.
 bool parseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--library" && i + 1 < argc) {
-      options.library = argv[++i];
-    } else if (arg == "--build" && i + 1 < argc) {
-      options.build = host::parseBuild(argv[++i]);
+    if (arg == "--library" || arg == "--build") {
+      if (i + 1 == argc) {
+        std::fprintf(stderr, "option %s needs a value (%s)\n", arg.c_str(),
+                     arg == "--library" ? "a path" : "SSE3, SSE41 or AVX10");
+        return false;
+      }
+      const char* value = argv[++i];
+      if (arg == "--library") {
+        options.library = value;
+        continue;
+      }
+      options.build = host::parseBuild(value);
       if (!options.build) {
-        std::fprintf(stderr, "unknown build '%s' (SSE3, SSE41 or AVX10)\n", argv[i]);
+        std::fprintf(stderr, "unknown build '%s' (SSE3, SSE41 or AVX10)\n", value);
         return false;
       }
     } else if (arg == "--no-throughput") {
@@ -62,22 +71,29 @@ unsigned pendingSlots(const void* const* table, unsigned size) {
   return static_cast<unsigned>(std::count(table, table + size, nullptr));
 }
 
-// Best of three rounds, each repeating the batch for at least 10 ms.
-double mpixelsPerSecond(const ThroughputRow& row, Build build, const void* routine, OwnedImage& image) {
+// Throughput figures are the median of kRounds rounds on this one thread,
+// each repeating the batch for at least kRoundSeconds after a warm-up round:
+// a busy spell of the machine moves a few rounds, not the median.
+constexpr int kRounds = 15;
+constexpr double kRoundSeconds = 0.004;
+
+template <class Batch>
+double mpixelsPerSecond(Batch batch) {
   using Clock = std::chrono::steady_clock;
-  row.batch(build, routine, image);  // warm the caches and the branch predictors
-  double best = 0.0;
-  for (int round = 0; round < 3; ++round) {
+  batch();  // warm the caches and the branch predictors
+  std::vector<double> rounds;
+  for (int round = 0; round < kRounds; ++round) {
     const Clock::time_point start = Clock::now();
     uint64_t pixels = 0;
     double seconds = 0.0;
     do {
-      pixels += row.batch(build, routine, image);
+      pixels += batch();
       seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (seconds < 0.01);
-    best = std::max(best, static_cast<double>(pixels) / seconds * 1e-6);
+    } while (seconds < kRoundSeconds);
+    rounds.push_back(static_cast<double>(pixels) / seconds * 1e-6);
   }
-  return best;
+  std::nth_element(rounds.begin(), rounds.begin() + kRounds / 2, rounds.end());
+  return rounds[kRounds / 2];
 }
 
 void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
@@ -89,11 +105,11 @@ void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
     builds.push_back(b);
     tables.push_back(host::findTables(library, b));
   }
-  std::printf("\n== Throughput, Mpixel/s (%d x %d image, best of 3 rounds) ==\n", kThroughputWidth,
-              kThroughputHeight);
+  std::printf("\n== Throughput, Mpixel/s (%d x %d image; one thread, median of %d rounds of %g ms or more) ==\n",
+              kThroughputWidth, kThroughputHeight, kRounds, kRoundSeconds * 1e3);
   std::printf("  %-44s", "operation");
   for (Build b : builds) std::printf(" %9s", host::buildName(b));
-  std::printf("\n");
+  std::printf(" %9s\n", "model");
   OwnedImage image(kThroughputWidth, kThroughputHeight);
   fillPattern(image);
   for (const Section& section : sections) {
@@ -104,11 +120,15 @@ void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
         if (routine == nullptr) {
           std::printf(" %9s", "pending");
         } else {
-          std::printf(" %9.1f", mpixelsPerSecond(row, builds[i], routine, image));
+          std::printf(" %9.1f", mpixelsPerSecond([&] { return row.batch(builds[i], routine, image); }));
         }
         std::fflush(stdout);
       }
-      std::printf("\n");
+      if (row.model == nullptr) {
+        std::printf(" %9s\n", "-");
+      } else {
+        std::printf(" %9.1f\n", mpixelsPerSecond([&] { return row.model(image); }));
+      }
     }
   }
 }
@@ -170,12 +190,12 @@ int main(int argc, char** argv) {
   unorm8_rgx::demo::Options options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      unorm8_rgx::demo::printUsage(argv[0]);
+      unorm8_rgx::demo::printUsage(stdout, argv[0]);
       return 0;
     }
   }
   if (!unorm8_rgx::demo::parseOptions(argc, argv, options)) {
-    unorm8_rgx::demo::printUsage(argv[0]);
+    unorm8_rgx::demo::printUsage(stderr, argv[0]);
     return 2;
   }
   try {
