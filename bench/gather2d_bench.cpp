@@ -137,24 +137,22 @@ std::vector<Eight> eightOf(const PathInputs* p) {
 // every build, so only the AVX10 caller needs AVX code (to leave the upper
 // halves clean around it).
 
-void read4(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = as<unorm8_rgx::Read4Fn>(routine);
+template <class Fn>
+inline __attribute__((always_inline)) void read4Loop(benchmark::State& state, const void* routine,
+                                                     const PathInputs* p) {
+  auto* fn = as<Fn>(routine);
   std::size_t i = 0;
   for (auto _ : state) {
     const Group& g = p->groups[i++ % kGroups];
-    const unorm8_rgx::Float4x4 r = fn(&image().record, _mm_loadu_ps(g.x), _mm_loadu_ps(g.y));
+    const auto r = fn(&image().record, _mm_loadu_ps(g.x), _mm_loadu_ps(g.y));
     benchmark::DoNotOptimize(r);
   }
 }
-
+void read4(benchmark::State& state, const void* routine, const PathInputs* p) {
+  read4Loop<unorm8_rgx::Read4Fn>(state, routine, p);
+}
 __attribute__((target("avx"))) void read4Avx10(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = as<unorm8_rgx::Read4Avx10Fn>(routine);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const Group& g = p->groups[i++ % kGroups];
-    const unorm8_rgx::Float8x2 r = fn(&image().record, _mm_loadu_ps(g.x), _mm_loadu_ps(g.y));
-    benchmark::DoNotOptimize(r);
-  }
+  read4Loop<unorm8_rgx::Read4Avx10Fn>(state, routine, p);
 }
 
 // The eight-pixel reads return their 128 bytes through the hidden result

@@ -48,27 +48,22 @@ Fixture& fixture() {
 }
 
 // Called directly, as the four-pixel 2D reads are: the result is returned in
-// memory in every build, x, y and z travel as __m128.
-void libraryRead(benchmark::State& state, const void* routine) {
+// memory in every build, x, y and z travel as __m128. The AVX10 routines are
+// called from AVX code, which leaves the upper halves clean around them.
+template <class Fn>
+inline __attribute__((always_inline)) void callLoop(benchmark::State& state, const void* routine) {
   Fixture& f = fixture();
-  auto* fn = as<unorm8_rgx::Read4_3dFn>(routine);
+  auto* fn = as<Fn>(routine);
   std::size_t i = 0;
   for (auto _ : state) {
     const Coords3& c = f.calls[i++ % kCalls];
-    const unorm8_rgx::Float4x4 r = fn(&f.image, _mm_loadu_ps(c.x), _mm_loadu_ps(c.y), _mm_loadu_ps(c.z));
+    const auto r = fn(&f.image, _mm_loadu_ps(c.x), _mm_loadu_ps(c.y), _mm_loadu_ps(c.z));
     benchmark::DoNotOptimize(r);
   }
 }
-
+void libraryRead(benchmark::State& state, const void* routine) { callLoop<unorm8_rgx::Read4_3dFn>(state, routine); }
 __attribute__((target("avx"))) void libraryReadAvx10(benchmark::State& state, const void* routine) {
-  Fixture& f = fixture();
-  auto* fn = as<unorm8_rgx::Read4_3dAvx10Fn>(routine);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const Coords3& c = f.calls[i++ % kCalls];
-    const unorm8_rgx::Float8x2 r = fn(&f.image, _mm_loadu_ps(c.x), _mm_loadu_ps(c.y), _mm_loadu_ps(c.z));
-    benchmark::DoNotOptimize(r);
-  }
+  callLoop<unorm8_rgx::Read4_3dAvx10Fn>(state, routine);
 }
 
 void modelRead(benchmark::State& state, unsigned sampler, Table layout) {
