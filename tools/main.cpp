@@ -1,8 +1,9 @@
 // unorm8_rgx_demo: loads libunorm8_rgx.so as a compute runtime would, picks
 // a build by the processor, shows the routines at work on a small image and
 // times them in every build the processor runs.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -72,23 +73,30 @@ unsigned pendingSlots(const void* const* table, unsigned size) {
 }
 
 // Throughput figures are the median of kRounds rounds on this one thread,
-// each repeating the batch for at least kRoundSeconds after a warm-up round:
-// a busy spell of the machine moves a few rounds, not the median.
+// each repeating the batch for at least kRoundSeconds of the thread's CPU
+// time after a warm-up round: time the thread spends descheduled on a busy
+// machine does not count, and a round disturbed all the same moves a few
+// rounds, not the median.
 constexpr int kRounds = 15;
 constexpr double kRoundSeconds = 0.004;
 
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 template <class Batch>
 double mpixelsPerSecond(Batch batch) {
-  using Clock = std::chrono::steady_clock;
   batch();  // warm the caches and the branch predictors
   std::vector<double> rounds;
   for (int round = 0; round < kRounds; ++round) {
-    const Clock::time_point start = Clock::now();
+    const double start = threadSeconds();
     uint64_t pixels = 0;
     double seconds = 0.0;
     do {
       pixels += batch();
-      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      seconds = threadSeconds() - start;
     } while (seconds < kRoundSeconds);
     rounds.push_back(static_cast<double>(pixels) / seconds * 1e-6);
   }
@@ -105,7 +113,7 @@ void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
     builds.push_back(b);
     tables.push_back(host::findTables(library, b));
   }
-  std::printf("\n== Throughput, Mpixel/s (%d x %d image; one thread, median of %d rounds of %g ms or more) ==\n",
+  std::printf("\n== Throughput, Mpixel/s of CPU time (%d x %d image; one thread, median of %d rounds of %g ms) ==\n",
               kThroughputWidth, kThroughputHeight, kRounds, kRoundSeconds * 1e3);
   std::printf("  %-44s", "operation");
   for (Build b : builds) std::printf(" %9s", host::buildName(b));
