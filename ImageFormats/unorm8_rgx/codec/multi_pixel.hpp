@@ -41,6 +41,14 @@ RGX_STAGE __m128 runAlphaOf(const ImageDescriptor* image) {
 template <Layout L>
 using ColoursOf = ColoursFor<L == Layout::Transposed>;
 
+// The form the bilinear 2D reads of both layouts decode and blend in: that of
+// the transposed result. In AVX10 the plane pairs convert, scale and blend
+// two planes with one operation; every lane gets the same operations as in
+// planes, so an interleaved result keeps its bits with half the arithmetic,
+// for eight shuffles at the end. (Measured: faster for the bilinear reads,
+// not for the nearest and trilinear ones, which keep ColoursOf.)
+using BlendColours = ColoursFor<true>;
+
 // A of a loaded texel: its alpha byte, 255, decoded.
 inline __m128 loadedAlpha(__m128 scale) { return _mm_mul_ps(splat(255.0f), scale); }
 

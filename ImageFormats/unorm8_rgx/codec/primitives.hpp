@@ -472,6 +472,15 @@ inline ColourPairs lerp(const ColourPairs& a, const ColourPairs& b, __m256 t) {
   return {lerp(a.rg, b.rg, t), lerp(a.ba, b.ba, t)};
 }
 inline Read4Result planesResult(const ColourPairs& c) { return {{c.rg, c.ba}}; }
+// The pairs (R | G) and (B | A) to the pixels (0 | 1) and (2 | 3).
+inline Read4Result pixelsResult(const ColourPairs& c) {
+  const __m256 low = _mm256_unpacklo_ps(c.rg, c.ba);                 // R0 B0 R1 B1 | G0 A0 G1 A1
+  const __m256 high = _mm256_unpackhi_ps(c.rg, c.ba);                // R2 B2 R3 B3 | G2 A2 G3 A3
+  const __m256 rb = _mm256_permute2f128_ps(low, high, 0x20);         // R0 B0 R1 B1 | R2 B2 R3 B3
+  const __m256 ga = _mm256_permute2f128_ps(low, high, 0x31);         // G0 A0 G1 A1 | G2 A2 G3 A3
+  const __m256 even = _mm256_unpacklo_ps(rb, ga), odd = _mm256_unpackhi_ps(rb, ga);  // P0 | P2, P1 | P3
+  return {{_mm256_permute2f128_ps(even, odd, 0x20), _mm256_permute2f128_ps(even, odd, 0x31)}};
+}
 
 template <bool ResultIsPlanePairs>
 using ColoursFor = std::conditional_t<ResultIsPlanePairs, ColourPairs, ColourPlanes>;

@@ -17,10 +17,10 @@
 // pixel's last bits may depend on the other three pixels of its call.
 //
 // Colours are decoded and blended as R, G, B and A planes in every layout (as
-// the pairs (R, G) and (B, A) in AVX10's transposed layout, whose result they
-// are); the interleaved layout rearranges them into four (R, G, B, A) values
-// at the end. B and A go through every blend, so a NaN weight reaches all
-// four channels.
+// the pairs (R, G) and (B, A) in AVX10: those of its transposed result, and
+// in its bilinear interleaved reads); the interleaved layout rearranges them
+// into four (R, G, B, A) values at the end. B and A go through every blend,
+// so a NaN weight reaches all four channels.
 //
 // Other families call read4_2d of their own sampler and layout directly.
 #pragma once
@@ -191,7 +191,7 @@ RGX_STAGE Colours runFootprints(const ImageDescriptor* image, const Footprints& 
 
 template <AddressMode Mode, bool Normalized, Layout L>
 RGX_STAGE Read4Result read4Linear(const ImageDescriptor* image, __m128 x, __m128 y) {
-  using Colours = ColoursOf<L>;
+  using Colours = BlendColours;
   const Footprints f = footprintsOf<Mode, Normalized>(image, x, y);
   const Skips skip{allLanes(_mm_cmpeq_epi32(f.i0, f.i1)), allLanes(_mm_cmpeq_epi32(f.j0, f.j1))};
   const __m128 scale = decodeScale(image);
