@@ -9,6 +9,7 @@
 
 #include "support/crash_note.hpp"
 #include "support/gather2d_support.hpp"
+#include "support/huge_extents.hpp"
 
 namespace rgx::test {
 namespace {
@@ -81,22 +82,13 @@ void runNearEdge(Rng& rng, const unorm8_rgx::ImageDescriptor& image, bool normal
   }
 }
 
-const std::vector<ImageShape>& guardShapes() {
-  static const std::vector<ImageShape> shapes = {
-      {ImageKind::D2, 1, 1, 1, 0, 0}, {ImageKind::D2, 2, 2, 1, 0, 0}, {ImageKind::D2, 5, 3, 1, 0, 0},
-      {ImageKind::D2, 4, 1, 1, 0, 0}, {ImageKind::D2, 1, 4, 1, 0, 0}, {ImageKind::D2, 16, 4, 1, 0, 0},
-      {ImageKind::D2, 9, 3, 1, 5, 0}, {ImageKind::D1, 7, 1, 1, 0, 0}, {ImageKind::D1, 1, 1, 1, 0, 0},
-  };
-  return shapes;
-}
-
 TEST_P(Guard, NoCoordinateInAnyLaneLoadsOutsideTheImage) {
   constexpr int kCalls = 600;
   for (unsigned s : model::kFloatResultSamplers) {
     if (!present(s)) continue;
     const bool normalized = model::samplerFromIndex(s).normalized;
     Rng rng(9000 + s);
-    for (const ImageShape& shape : guardShapes()) {
+    for (const ImageShape& shape : guardPageShapes()) {
       for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
         TestImage image(shape, placement);
         image.fillRandom(rng);
@@ -136,7 +128,7 @@ TEST_P(Guard, ClampToBorderCallsWhollyOutsideLoadNothing) {
   for (unsigned s : kClamp) {
     if (!present(s)) continue;
     const model::Sampler smp = model::samplerFromIndex(s);
-    for (const ImageShape& shape : guardShapes()) {
+    for (const ImageShape& shape : guardPageShapes()) {
       TestImage image(shape);
       const float w = image.descriptor()->sizeF[0], hgt = image.descriptor()->sizeF[1];
       // Finite positions at least half a texel beyond an edge, or NaN: every
@@ -210,6 +202,53 @@ TEST_P(Guard, ExtentsAbove2To23LoadNothingOutside) {
       }
     }
   }
+  skipIfPending();
+}
+
+// Extents of 2^24 + 3 along x and along y (and a 1D image as wide): sizeF
+// rounds up past the extent, so a bound formed from it lies past the last
+// texel. No call loads outside, runs toward the far end included; calls
+// inside the contract give the model's values. The eight-pixel read gets
+// each call and the same four pixels in reverse order.
+TEST_P(Guard, ExtentsOf2To24Plus3LoadNothingOutside) {
+  Rng rng(9300);
+  long compared = 0;
+  for (ImageKind kind : {ImageKind::D2, ImageKind::D1}) {
+    for (const HugeAxisImage& huge : hugeAxisImages(kind)) {
+      for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
+        const auto image = makeHugeImage(huge.shape, placement, rng);
+        const unorm8_rgx::ImageDescriptor& record = image->record();
+        for (unsigned s : model::kFloatResultSamplers) {
+          if (!present(s)) continue;
+          const bool normalized = model::samplerFromIndex(s).normalized;
+          const EdgeCalls calls = edgeCalls(huge, edgeCoords(huge, record, normalized), record, normalized);
+          forEachEdgeCall(calls, [&](const float (&x)[4], const float (&y)[4], const float (&)[4]) {
+            noteCall("read4", h::buildName(build()), layoutName(layout()), s, x, y, 4);
+            const h::Floats16 got = callRead4(build(), tables_, layout(), s, image->descriptor(), x, y);
+            const model::Read4Result want = model::read4(record, s, x, y);
+            if (want.trace.inContract) {
+              ++compared;
+              float w16[16];
+              model::arrange4(want, layout(), w16);
+              ASSERT_EQ(firstMismatch(got.v, w16, 16, layout(), 4), "")
+                  << samplerName(s) << ", " << describe(huge) << ", " << describeCoords(x, y, 4);
+            }
+            float x8[8], y8[8];
+            for (int k = 0; k < 4; ++k) x8[k] = x[k], y8[k] = y[k], x8[7 - k] = x[k], y8[7 - k] = y[k];
+            alignas(32) float got8[32];
+            noteCall("read8", h::buildName(build()), layoutName(layout()), s, x8, y8, 8);
+            h::callRead8(build(), read8Routine(tables_, layout(), s), got8, image->descriptor(), x8, y8);
+            const model::Read8Result want8 = model::read8(record, s, layout(), x8, y8);
+            if (want8.trace[0].inContract && want8.trace[1].inContract) {
+              ASSERT_EQ(firstMismatch(got8, want8.v, 32, layout(), 8), "")
+                  << samplerName(s) << ", " << describe(huge) << ", " << describeCoords(x8, y8, 8);
+            }
+          });
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 40000);
   skipIfPending();
 }
 

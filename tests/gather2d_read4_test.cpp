@@ -71,6 +71,7 @@ TEST_P(Read4, EdgeCaseTableBitForBit) {
 }
 
 TEST_P(Read4, CallsTheRulesSayAgreeDo) {
+  long comparedPixels = 0;
   for (const SameColours& c : sameColourCases()) {
     TestImage image(c.shape);
     prepareImage(image, c.name, -1, {});
@@ -90,6 +91,7 @@ TEST_P(Read4, CallsTheRulesSayAgreeDo) {
         pixelsOf(want.v, layout(), b);
         for (int k = 0; k < 4; ++k) {
           if (((c.pixels >> k) & 1u) == 0) continue;
+          ++comparedPixels;
           for (int ch = 0; ch < 4; ++ch) {
             EXPECT_TRUE(sameFloat(a[k].v[ch], b[k].v[ch]))
                 << c.name << " [" << samplerName(s) << "] call " << call << " pixel " << k << " channel " << ch
@@ -99,6 +101,7 @@ TEST_P(Read4, CallsTheRulesSayAgreeDo) {
       }
     }
   }
+  EXPECT_GT(comparedPixels, 300);
   skipIfPending();
 }
 
@@ -112,6 +115,7 @@ TEST_P(Read4, RandomCallsMatchTheModel) {
     if (!present(s)) continue;
     Rng rng(5000 + s);
     int failures = 0;
+    long compared = 0;
     for (const ImageShape& shape : read4Shapes()) {
       TestImage image(shape);
       image.fillRandom(rng);
@@ -120,12 +124,15 @@ TEST_P(Read4, RandomCallsMatchTheModel) {
         drawRead4Coords(rng, *image.descriptor(), s, x, y);
         model::Read4Result want;
         const std::string mismatch = compare(s, image, x, y, &want);
-        if (want.trace.inContract && !mismatch.empty()) {
+        if (!want.trace.inContract) continue;
+        ++compared;
+        if (!mismatch.empty()) {
           ++failures;
           ADD_FAILURE() << mismatch;
         }
       }
     }
+    EXPECT_GT(compared, 6000) << samplerName(s);
   }
   skipIfPending();
 }

@@ -543,14 +543,108 @@ TEST(Gather3dModel, GivesWhatTheRulesStateOnEveryCase) {
   }
 }
 
-TEST(Gather3dModel, WorkedExamplesMissWithOtherOrders) {
-  // The byte-first blend and the double-precision sum both miss the worked
-  // example by one unit in the last place: the decoded tree is what counts.
-  EXPECT_NE(bitsOf(0.369240195f), bitsOf(0.369240224f));
-  EXPECT_NE(bitsOf(0.336878449f), bitsOf(0.336878419f));
-  // Texel 0 alone differs from the weight-1.0 seam blend of the repeat case.
-  EXPECT_NE(bitsOf(0.0117647052f), bitsOf(3.0f * kScale));
-  EXPECT_EQ(bitsOf(0.0117647070f), bitsOf(3.0f * kScale));
+// R of pixel 0 of a one-pixel case, as the model reads it.
+float modelRed(const Case& c) {
+  const Prepared p = prepare(c);
+  const model::Read4_3d r = modelRead4_3d(p.image->descriptor(), c.sampler, model::Layout::Transposed, p.coords);
+  return r.v[model::valueIndex(model::Layout::Transposed, 0, 0)];
+}
+
+// The worked examples tell the blend orders apart. Other orders a read could
+// take are computed here from the model's taps and weights and the same
+// corners: bytes blended first and scaled once, the tree along z, then y,
+// then x, the blend as a·(1 - t) + b·t, and the decoded corners summed with
+// their product weights in double precision. Each example states which of
+// them give other bits than the decoded tree along x, then y, then z.
+enum class Order { BytesFirst, ZYX, Complement, DoubleSum };
+const char* orderName(Order o) {
+  switch (o) {
+    case Order::BytesFirst: return "bytes blended first";
+    case Order::ZYX: return "the tree along z, y, x";
+    case Order::Complement: return "a(1 - t) + bt";
+    case Order::DoubleSum: return "the double-precision sum";
+  }
+  return "?";
+}
+
+TEST(Gather3dModel, WorkedExamplesTellTheBlendOrdersApart) {
+  struct Example {
+    unsigned sampler;
+    float x, y, z, red;
+    std::vector<Order> missing;  // the orders that miss red
+  };
+  const Example kExamples[] = {
+      {16, 1.25f, 0.75f, 1.125f, 0.369240195f, {Order::BytesFirst, Order::ZYX, Order::Complement, Order::DoubleSum}},
+      // With zeros for the outside corners the byte-first blend happens to agree.
+      {17, 0.2f, 1.3f, 1.7f, 0.336878449f, {Order::ZYX, Order::Complement, Order::DoubleSum}},
+  };
+  for (const Example& e : kExamples) {
+    SCOPED_TRACE(::testing::Message() << "sampler " << e.sampler);
+    const Case c{"worked example", 2, 2, 2, workedExample, e.sampler, {{e.x, e.y, e.z, texel(0)}}};
+    const model::Sampler smp = model::samplerFromIndex(e.sampler);
+    const float s[3] = {e.x, e.y, e.z};
+    model::LinearAxis axis[3];
+    for (int a = 0; a < 3; ++a) axis[a] = model::linearTaps(smp.mode, smp.normalized, s[a], 2.0f, 1);
+    // Red byte of corner t = (tx, ty, tz): 0 where a tap lies outside.
+    const auto redByte = [&](const int (&t)[3]) {
+      int index[3];
+      for (int a = 0; a < 3; ++a) {
+        if (t[a] == 0 ? axis[a].outside0 : axis[a].outside1) return 0.0f;
+        index[a] = t[a] == 0 ? axis[a].i0 : axis[a].i1;
+      }
+      return static_cast<float>(workedExample(index[0], index[1], index[2]).r);
+    };
+    const auto complementBlend = [](float a, float b, float t) {
+      const float left = a * (1.0f - t), right = b * t;
+      return left + right;
+    };
+    // The three-level tree over the axes in `order` (first axis blended first).
+    const auto tree = [&](float scale, const int (&order)[3], bool complement) {
+      const auto blend = [&](float a, float b, float t) { return complement ? complementBlend(a, b, t) : model::lerp(a, b, t); };
+      float level[8];
+      for (int k = 0; k < 8; ++k) {
+        int t[3];
+        for (int l = 0; l < 3; ++l) t[order[l]] = (k >> l) & 1;
+        level[k] = redByte(t) * scale;
+      }
+      for (int l = 0, n = 8; l < 3; ++l, n /= 2) {
+        for (int k = 0; k < n / 2; ++k) level[k] = blend(level[2 * k], level[2 * k + 1], axis[order[l]].w);
+      }
+      return level[0];
+    };
+    double sum = 0.0;
+    for (int k = 0; k < 8; ++k) {
+      const int t[3] = {k & 1, (k >> 1) & 1, (k >> 2) & 1};
+      double w = 1.0;
+      for (int a = 0; a < 3; ++a) w *= t[a] ? axis[a].w : 1.0 - axis[a].w;
+      const float decodedRed = redByte(t) * kScale;
+      sum += w * decodedRed;
+    }
+    const float other[] = {tree(1.0f, {0, 1, 2}, false) * kScale, tree(kScale, {2, 1, 0}, false),
+                           tree(kScale, {0, 1, 2}, true), static_cast<float>(sum)};
+
+    const float red = modelRed(c);
+    EXPECT_EQ(bitsOf(red), bitsOf(e.red));
+    EXPECT_EQ(bitsOf(tree(kScale, {0, 1, 2}, false)), bitsOf(red)) << "the decoded tree along x, y, z";
+    for (Order o : e.missing) {
+      EXPECT_NE(bitsOf(other[static_cast<int>(o)]), bitsOf(red)) << orderName(o);
+    }
+  }
+}
+
+// The repeat seam at weight 1.0 blends its two texels: the last texel plus
+// the whole difference to texel 0, which is not texel 0's own value.
+TEST(Gather3dModel, TheSeamAtWeightOneIsBlendedNotTexelZero) {
+  const TexelFn row = rowOf({3, 50, 100, 150, 200});
+  const float s = 0.099999994f;
+  const model::LinearAxis x = model::linearTaps(model::AddressMode::Repeat, true, s, 5.0f, 4);
+  ASSERT_EQ(x.w, 1.0f);
+  ASSERT_EQ(x.i0, 4);
+  ASSERT_EQ(x.i1, 0);
+  const float last = decoded(row(4, 0, 0)).v[0], first = decoded(row(0, 0, 0)).v[0];
+  const float red = modelRed({"seam", 5, 1, 1, row, 27, {{s, 0.5f, 0.5f, texel(0)}}});
+  EXPECT_EQ(bitsOf(red), bitsOf(model::lerp(last, first, 1.0f)));
+  EXPECT_NE(bitsOf(red), bitsOf(first));
 }
 
 class Gather3dCases : public PerBuild {};

@@ -10,6 +10,8 @@
 #include <limits>
 
 #include "support/bits.hpp"
+#include "support/crash_note.hpp"
+#include "support/huge_extents.hpp"
 #include "support/library_fixture.hpp"
 #include "support/random.hpp"
 #include "support/read4_3d_calls.hpp"
@@ -127,6 +129,41 @@ TEST_P(Gather3dGuards, ClampToBorderLoadsNothingWhenAllIsOutside) {
       }
     }
   }
+}
+
+// Extents of 2^24 + 3 along x, y and z in turn: sizeF rounds up past the
+// extent, so a bound formed from it (trunc(sizeF) - 1, sizeF - 1.0) lies past
+// the last texel. No call loads outside, and in-contract pixels give the
+// model's values.
+TEST_P(Gather3dGuards, ExtentsOf2To24Plus3LoadNothingOutside) {
+  installCrashNote();
+  const Tables t = tables();
+  Rng rng(0x3D2403u);
+  long compared = 0;
+  for (const HugeAxisImage& huge : hugeAxisImages(ImageKind::D3)) {
+    for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
+      const auto image = makeHugeImage(huge.shape, placement, rng);
+      const unorm8_rgx::ImageDescriptor& record = image->record();
+      for (unsigned s : model::kFloatResultSamplers) {
+        const bool normalized = model::samplerFromIndex(s).normalized;
+        const EdgeCalls calls = edgeCalls(huge, edgeCoords(huge, record, normalized), record, normalized);
+        for (model::Layout layout : kLayouts) {
+          const void* routine = read4_3dRoutine(t, s, layout);
+          ASSERT_NE(routine, nullptr);
+          setCrashNote("read4_3d sampler " + std::to_string(s) + " " + layoutName(layout) + ", " + describe(huge));
+          forEachEdgeCall(calls, [&](const float (&x)[4], const float (&y)[4], const float (&z)[4]) {
+            Coords3 c;
+            for (int k = 0; k < 4; ++k) c.x[k] = x[k], c.y[k] = y[k], c.z[k] = z[k];
+            const Floats16 got = callRead4_3d(build(), routine, image->descriptor(), c);
+            const model::Read4_3d want = modelRead4_3d(image->descriptor(), s, layout, c);
+            for (const model::Pixel3D& p : want.pixel) compared += p.inContract ? 1 : 0;
+            ASSERT_TRUE(matchesModel(got, want, layout)) << describe(huge) << ", " << describeCall(s, layout, c);
+          });
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 3000000);
 }
 
 RGX_INSTANTIATE_PER_BUILD(Gather3dGuards);

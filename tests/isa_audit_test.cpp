@@ -1,7 +1,9 @@
 // The instructions of every function of the library file, per build: the
 // SSE3 build (and code no build owns: traps, start-up stubs) uses nothing
 // beyond SSE2, the SSE41 build nothing beyond SSE4.1, the AVX10 build no
-// AVX2, FMA or F16C, and no build uses BMI, LZCNT or POPCNT.
+// AVX2, FMA or F16C, and no build uses BMI, LZCNT or POPCNT. Every AVX10
+// function that uses YMM registers, or takes 256-bit arguments, executes
+// vzeroupper after its last YMM instruction on every path to every way out.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +35,7 @@ struct Instruction {
   std::string mnemonic;
   std::string operands;
   std::string text;
+  uint64_t address = 0;
 };
 struct Function {
   std::string name;
@@ -67,14 +70,33 @@ bool functionHeader(const std::string& text, std::string& name) {
   return true;
 }
 
-// "   7bb20:\tmovdqa %xmm0,%xmm1" gives "movdqa %xmm0,%xmm1".
-bool instructionLine(const std::string& text, std::string& instruction) {
+// "   7bb20:\tmovdqa %xmm0,%xmm1" gives "movdqa %xmm0,%xmm1" at 0x7bb20.
+bool instructionLine(const std::string& text, std::string& instruction, uint64_t& address) {
   std::size_t i = text.find_first_not_of(' ');
   if (i == std::string::npos || !isHex(text[i])) return false;
+  const std::size_t first = i;
   while (i < text.size() && isHex(text[i])) ++i;
   if (i + 1 >= text.size() || text[i] != ':' || text[i + 1] != '\t') return false;
+  address = std::stoull(text.substr(first, i - first), nullptr, 16);
   instruction = text.substr(i + 2);
   return !instruction.empty();
+}
+
+// An instruction from its text as objdump prints it, prefixes skipped.
+Instruction parseInstruction(const std::string& text, uint64_t address) {
+  std::istringstream in(text);
+  Instruction insn;
+  insn.text = text;
+  insn.address = address;
+  in >> insn.mnemonic;
+  // Prefixes that objdump prints as words of their own.
+  while (insn.mnemonic == "rep" || insn.mnemonic == "repz" || insn.mnemonic == "repnz" ||
+         insn.mnemonic == "lock" || insn.mnemonic == "data16" || insn.mnemonic == "cs" ||
+         insn.mnemonic == "notrack" || insn.mnemonic == "bnd" || insn.mnemonic == "ds") {
+    if (!(in >> insn.mnemonic)) break;
+  }
+  std::getline(in, insn.operands);
+  return insn;
 }
 
 std::vector<Function> disassemble(const std::string& path) {
@@ -85,22 +107,12 @@ std::vector<Function> disassemble(const std::string& path) {
   char buffer[4096];
   while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
     std::string text(buffer), name, instruction;
+    uint64_t address = 0;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (functionHeader(text, name)) {
       functions.push_back({name, ownerOf(name), {}});
-    } else if (instructionLine(text, instruction) && !functions.empty()) {
-      std::istringstream in(instruction);
-      Instruction insn;
-      insn.text = instruction;
-      in >> insn.mnemonic;
-      // Prefixes that objdump prints as words of their own.
-      while (insn.mnemonic == "rep" || insn.mnemonic == "repz" || insn.mnemonic == "repnz" ||
-             insn.mnemonic == "lock" || insn.mnemonic == "data16" || insn.mnemonic == "cs" ||
-             insn.mnemonic == "notrack" || insn.mnemonic == "bnd" || insn.mnemonic == "ds") {
-        if (!(in >> insn.mnemonic)) break;
-      }
-      std::getline(in, insn.operands);
-      functions.back().code.push_back(insn);
+    } else if (instructionLine(text, instruction, address) && !functions.empty()) {
+      functions.back().code.push_back(parseInstruction(instruction, address));
     } else if (text.rfind("Disassembly of section", 0) == 0) {
       functions.push_back({"<section start>", Owner::Common, {}});
     }
@@ -190,6 +202,85 @@ std::string violation(Owner owner, const Instruction& i) {
 }
 
 // ---------------------------------------------------------------------------
+// vzeroupper on the way out of YMM code.
+
+bool usesYmm(const Function& f) {
+  for (const Instruction& i : f.code) {
+    if (mentions(i.operands, "%ymm")) return true;
+  }
+  return false;
+}
+
+// The eight-pixel reads and eight-texel stores take __m256 arguments, in YMM
+// registers in the AVX10 build: the caller's upper halves are dirty on entry.
+bool takesYmmArguments(const Function& f) {
+  return startsWith(f.name, "__read8_2d_ff_") || startsWith(f.name, "__write8_2d_fi_");
+}
+
+// The target of a direct jump ("jne 7bb20 <f+0x40>"), if it has one.
+bool jumpTarget(const Instruction& i, uint64_t& target) {
+  if (i.mnemonic.empty() || i.mnemonic[0] != 'j') return false;
+  const std::size_t start = i.operands.find_first_not_of(' ');
+  if (start == std::string::npos || !isHex(i.operands[start])) return false;
+  target = std::stoull(i.operands.substr(start), nullptr, 16);
+  return true;
+}
+
+// The function a direct jump lands in, by the name objdump prints.
+std::string jumpSymbol(const Instruction& i) {
+  const std::size_t open = i.operands.find('<');
+  if (open == std::string::npos) return "";
+  const std::size_t end = i.operands.find_first_of("+>", open);
+  return i.operands.substr(open + 1, end - open - 1);
+}
+
+// A way out of the function: a return, or a jump anywhere but into itself
+// (a tail call, or an indirect jump).
+bool isExit(const Function& f, const Instruction& i) {
+  if (i.mnemonic == "ret" || i.mnemonic == "retq") return true;
+  if (i.mnemonic != "jmp" && i.mnemonic != "jmpq") return false;
+  uint64_t target;
+  return !jumpTarget(i, target) || jumpSymbol(i) != f.name;
+}
+
+// The exits of f that some path reaches with dirty upper halves: from the
+// entry (dirty when f takes YMM arguments, else as the caller left them, which
+// is not f's doing), every instruction naming a YMM register makes them dirty
+// and vzeroupper makes them clean, along fall-through and the jumps inside the
+// function, to a fixed point; an exit reached dirty on any path is a finding.
+std::vector<std::string> exitsWithoutVzeroupper(const Function& f, bool dirtyOnEntry) {
+  std::map<uint64_t, std::size_t> indexAt;
+  for (std::size_t k = 0; k < f.code.size(); ++k) indexAt[f.code[k].address] = k;
+  std::vector<char> reached(f.code.size(), 0), dirty(f.code.size(), 0);
+  std::vector<std::size_t> work;
+  const auto flowTo = [&](std::size_t k, bool dirtyHalves) {
+    if (reached[k] && (dirty[k] || !dirtyHalves)) return;
+    reached[k] = 1;
+    dirty[k] = dirty[k] || dirtyHalves;
+    work.push_back(k);
+  };
+  if (!f.code.empty()) flowTo(0, dirtyOnEntry);
+  while (!work.empty()) {
+    const std::size_t k = work.back();
+    work.pop_back();
+    const Instruction& i = f.code[k];
+    if (isExit(f, i)) continue;
+    const bool after = i.mnemonic != "vzeroupper" && (dirty[k] || mentions(i.operands, "%ymm"));
+    uint64_t target;
+    if (jumpTarget(i, target) && indexAt.count(target) != 0) flowTo(indexAt[target], after);
+    if (i.mnemonic != "jmp" && k + 1 < f.code.size()) flowTo(k + 1, after);
+  }
+  std::vector<std::string> findings;
+  for (std::size_t k = 0; k < f.code.size(); ++k) {
+    if (!reached[k] || !dirty[k] || !isExit(f, f.code[k])) continue;
+    std::ostringstream where;
+    where << f.code[k].text << " at 0x" << std::hex << f.code[k].address;
+    findings.push_back(where.str());
+  }
+  return findings;
+}
+
+// ---------------------------------------------------------------------------
 
 TEST(IsaAudit, ObjdumpSeesFunctionsOfEveryBuild) {
   std::map<Owner, int> functions;
@@ -256,6 +347,61 @@ TEST(IsaAudit, BuildsUseTheirOwnExtensions) {
   }
   EXPECT_GT(sse41, 0);
   EXPECT_GT(vex, 0);
+}
+
+// The vzeroupper rule recognises clean and dirty exits.
+TEST(IsaAudit, VzeroupperRuleJudgesItsExamples) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> code;  // one instruction a line, addresses 0, 1, 2 ...
+    bool clean;
+    bool ymmArguments = false;  // the caller's upper halves are dirty on entry
+  };
+  const Case kCases[] = {
+      {"vzeroupper, leave, ret", {"vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "leave", "ret"}, true},
+      {"ret with dirty halves", {"vaddps %ymm0,%ymm1,%ymm2", "vmovq %xmm0,(%rdi)", "ret"}, false},
+      {"ret without vzeroupper, dirty from the entry", {"vmovq %xmm0,(%rdi)", "ret"}, false, true},
+      {"an exit before any YMM code", {"je 3 <f+0x3>", "vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "ret"}, true},
+      {"YMM after vzeroupper", {"vzeroupper", "vmovaps %ymm0,(%rdi)", "ret"}, false},
+      {"a jump skips vzeroupper", {"vaddps %ymm0,%ymm1,%ymm2", "je 3 <f+0x3>", "vzeroupper", "ret"}, false},
+      {"tail call after vzeroupper", {"vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "jmp 100 <g>"}, true},
+      {"tail call with dirty halves", {"vaddps %ymm0,%ymm1,%ymm2", "jmp 100 <g>"}, false},
+      {"a jump inside the function is no exit",
+       {"vaddps %ymm0,%ymm1,%ymm2", "jmp 3 <f+0x3>", "nop", "vzeroupper", "ret"},
+       true},
+      {"two paths, each through vzeroupper, join before the exit",
+       {"vaddps %ymm0,%ymm1,%ymm2", "je 4 <f+0x4>", "vzeroupper", "jmp 5 <f+0x5>", "vzeroupper", "pop %rbx",
+        "ret"},
+       true},
+      {"two paths join, one without vzeroupper",
+       {"vaddps %ymm0,%ymm1,%ymm2", "je 4 <f+0x4>", "vzeroupper", "jmp 5 <f+0x5>", "nop", "pop %rbx", "ret"},
+       false},
+      {"each of two exits", {"je 3 <f+0x3>", "vzeroupper", "ret", "vaddps %ymm0,%ymm1,%ymm2", "vzeroupper", "ret"},
+       true},
+      {"the second of two exits dirty", {"je 3 <f+0x3>", "vzeroupper", "ret", "vaddps %ymm0,%ymm1,%ymm2", "ret"},
+       false},
+  };
+  for (const Case& c : kCases) {
+    Function f{"f", Owner::Avx10, {}};
+    for (std::size_t k = 0; k < c.code.size(); ++k) f.code.push_back(parseInstruction(c.code[k], k));
+    EXPECT_EQ(exitsWithoutVzeroupper(f, c.ymmArguments).empty(), c.clean) << c.what;
+  }
+}
+
+TEST(IsaAudit, Avx10FunctionsWithYmmLeaveThroughVzeroupper) {
+  int checked = 0, withArguments = 0;
+  for (const Function& f : libraryFunctions()) {
+    if (f.owner != Owner::Avx10 || !(usesYmm(f) || takesYmmArguments(f))) continue;
+    ++checked;
+    withArguments += takesYmmArguments(f) ? 1 : 0;
+    for (const std::string& exit : exitsWithoutVzeroupper(f, takesYmmArguments(f))) {
+      ADD_FAILURE() << f.name << " leaves without vzeroupper: " << exit;
+    }
+  }
+  // The sixteen eight-pixel reads in two layouts and the two eight-texel
+  // stores, and the four-pixel reads that blend in YMM.
+  EXPECT_GE(withArguments, 34);
+  EXPECT_GT(checked, withArguments);
 }
 
 class IsaAudit : public ::testing::TestWithParam<Owner> {};

@@ -11,6 +11,8 @@
 
 #include <limits>
 
+#include "support/crash_note.hpp"
+#include "support/huge_extents.hpp"
 #include "support/pixel_reads.hpp"
 
 namespace rgx::test {
@@ -95,7 +97,9 @@ bool loadsNothing(const ReadSlot& slot, const unorm8_rgx::ImageDescriptor& image
                                                                                                       : 2;
   for (int a = 0; a < axes; ++a) {
     if (!slot.sampler().linear) {
-      if (model::nearestIndex(model::AddressMode::Clamp, slot.sampler().normalized, coord[a], image.sizeF[a]).outside) {
+      if (model::nearestIndex(model::AddressMode::Clamp, slot.sampler().normalized, coord[a], image.sizeF[a],
+                              image.maxIndex[a])
+              .outside) {
         return true;
       }
     } else {
@@ -135,6 +139,37 @@ TEST_P(SingleReadGuardPages, BorderPixelsLoadNothing) {
     }
   }
   EXPECT_GT(calls, 1000);
+}
+
+// Extents of 2^24 + 3 texels or layers along each axis in turn: sizeF rounds
+// up past the extent, so a bound formed from it lies past the last texel.
+// No slot loads outside, and reads inside the contract give the model's
+// values.
+TEST_P(SingleReadGuardPages, ExtentsOf2To24Plus3LoadNothingOutside) {
+  installCrashNote();
+  Rng rng(0x2403u);
+  long compared = 0;
+  for (const FloatCoordBlock& block : kFloatCoordBlocks) {
+    for (const HugeAxisImage& huge : hugeAxisImages(block.image)) {
+      for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
+        const auto image = makeHugeImage(huge.shape, placement, rng);
+        for (unsigned s : legalSamplers(block)) {
+          const ReadSlot slot{&block, s};
+          setCrashNote(slot.name() + ", " + describe(huge));
+          const EdgeCoords coords = edgeCoords(huge, image->record(), slot.sampler().normalized);
+          forEachEdgePoint(coords, [&](const float (&coord)[4]) {
+            const ReadResult got = libraryRead(tables(), slot, image->descriptor(), coord);
+            if (!inContract(slot, image->descriptor(), coord)) return;
+            ++compared;
+            const ReadResult want = modelRead(slot, image->descriptor(), coord);
+            ASSERT_TRUE(sameResult(got, want)) << slot.name() << ", " << describe(huge) << ", " << describe(coord)
+                                               << "\n  library " << describe(got) << "\n  model   " << describe(want);
+          });
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 1000000);
 }
 
 RGX_INSTANTIATE_PER_BUILD(SingleReadGuardPages);

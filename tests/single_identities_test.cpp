@@ -43,6 +43,7 @@ TEST_P(SingleReadIdentities, AnArrayReadIsTheReadOfTheSelectedLayer) {
                          {1792, 0, ImageKind::Array1D}};
   Rng rng(0xA11A7u);
   for (const Pair& p : kPairs) {
+    long compared = 0;
     const FloatCoordBlock& block = *readSlotAt(p.arrayBlock).block;
     for (const ImageShape& shape : testShapes(p.kind)) {
       TestImage image(shape);
@@ -53,7 +54,8 @@ TEST_P(SingleReadIdentities, AnArrayReadIsTheReadOfTheSelectedLayer) {
           randomCoord(rng, p.kind, image.record(), model::samplerFromIndex(s).normalized, coord);
           const ReadSlot arraySlot = readSlotAt(p.arrayBlock + s);
           if (!inContract(arraySlot, image.descriptor(), coord)) continue;
-          const int32_t layer = model::layerIndex(coord[2], image.record().sizeF[2]);
+          ++compared;
+          const int32_t layer = model::layerIndex(coord[2], image.record().sizeF[2], image.record().maxIndex[2]);
           const unorm8_rgx::ImageDescriptor single = layerRecord(image.record(), layer);
           const ReadResult fromArray = read(p.arrayBlock + s, image.descriptor(), coord);
           const ReadResult fromLayer = read(p.imageBlock + s, &single, coord);
@@ -63,6 +65,7 @@ TEST_P(SingleReadIdentities, AnArrayReadIsTheReadOfTheSelectedLayer) {
         }
       }
     }
+    EXPECT_GT(compared, 2000) << "array block " << p.arrayBlock;
   }
 }
 
@@ -117,6 +120,7 @@ TEST_P(SingleReadIdentities, ClampToBorderWithAllTapsInsideIsClampToEdge) {
 // to border gives what the same row as a one-row 2D image gives at y = 0.5.
 TEST_P(SingleReadIdentities, OneDimensionalImagesAreOneRowImages) {
   Rng rng(0x1D1Du);
+  long compared = 0;
   const FloatCoordBlock& block = *readSlotAt(0).block;
   for (const ImageShape& shape : testShapes(ImageKind::D1)) {
     TestImage image(shape);
@@ -130,6 +134,7 @@ TEST_P(SingleReadIdentities, OneDimensionalImagesAreOneRowImages) {
         float coord[4];
         randomCoord(rng, ImageKind::D1, image.record(), normalized, coord);
         if (!inContract(readSlotAt(s), image.descriptor(), coord)) continue;
+        ++compared;
         float atCentre[4] = {coord[0], 0.5f, coord[2], coord[3]};
         const ReadResult fromImage = read(s, image.descriptor(), coord);
         const ReadResult fromRow = read(512 + s, &oneRow, atCentre);
@@ -137,6 +142,7 @@ TEST_P(SingleReadIdentities, OneDimensionalImagesAreOneRowImages) {
       }
     }
   }
+  EXPECT_GT(compared, 5000);
 }
 
 // The interleaved copy stands in no table: find it by its symbol.

@@ -45,7 +45,7 @@ TEST_P(LayerSweep, EveryFloatSelectsTheLayerOfTheRule) {
   for (uint64_t bits = first; bits < end; ++bits) {
     const float s = fromBits(static_cast<uint32_t>(bits));
     const Ints4 r = toInts(read(image.descriptor(), _mm_setr_ps(0.5f, 0.5f, s, 0.0f)));
-    const int32_t expected = model::layerIndex(s, static_cast<float>(kLayers)) & 0xFFFF;
+    const int32_t expected = model::layerIndex(s, static_cast<float>(kLayers), kLayers - 1) & 0xFFFF;
     if (r.v[0] + (r.v[1] << 8) != expected && mismatches++ < 10) {
       ADD_FAILURE() << describeFloat(s) << ": layer " << (r.v[0] + (r.v[1] << 8)) << " (mod 2^16), rule "
                     << expected;

@@ -21,23 +21,46 @@ using model::AddressMode;
 using cases::kInf;
 using cases::kNaN;
 
-TEST(ModelRules, NearestIndexOfTheWrittenCases) {
-  for (const cases::NearestCase& c : cases::kNearestCases) {
-    const model::NearestAxis n = model::nearestIndex(c.mode, c.normalized, c.s, 5.0f);
-    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " normalized " << c.normalized
-                                    << " s " << describeFloat(c.s));
-    if (c.expected == cases::kOutside) {
-      EXPECT_TRUE(n.outside);
-    } else {
-      EXPECT_FALSE(n.outside);
-      EXPECT_EQ(n.index, c.expected);
-    }
+// The model's index of a written case on an axis of sizeF size.
+void expectNearestIndex(const cases::NearestCase& c, float size, int32_t maxIndex) {
+  const model::NearestAxis n = model::nearestIndex(c.mode, c.normalized, c.s, size, maxIndex);
+  SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " normalized " << c.normalized << " s "
+                                  << describeFloat(c.s) << " size " << describeFloat(size));
+  if (c.expected == cases::kOutside) {
+    EXPECT_TRUE(n.outside);
+  } else {
+    EXPECT_FALSE(n.outside);
+    EXPECT_EQ(n.index, c.expected);
   }
+}
+
+TEST(ModelRules, NearestIndexOfTheWrittenCases) {
+  for (const cases::NearestCase& c : cases::kNearestCases) expectNearestIndex(c, 5.0f, 4);
+}
+
+// An axis of 2^24 + 3 texels: sizeF rounds up to 2^24 + 4, which the rules'
+// upper bounds start from, yet no index passes the last texel 2^24 + 2.
+TEST(ModelRules, NearestIndexNeverPassesTheLastTexel) {
+  constexpr float kSize = 16777220.0f;
+  constexpr int32_t kLast = 16777218;
+  const cases::NearestCase kCases[] = {
+      {AddressMode::None, false, kInf, kLast},          {AddressMode::None, false, kNaN, kLast},
+      {AddressMode::None, false, kSize, kLast},         {AddressMode::None, false, 3.0e38f, kLast},
+      {AddressMode::None, false, 16777218.0f, kLast},   {AddressMode::None, false, 16777216.0f, 16777216},
+      {AddressMode::None, true, 1.0f, kLast},           {AddressMode::None, true, 2.0f, kLast},
+      {AddressMode::ClampEdge, false, kSize, kLast},    {AddressMode::ClampEdge, false, kInf, kLast},
+      {AddressMode::ClampEdge, false, kNaN, kLast},     {AddressMode::ClampEdge, true, 1.0f, kLast},
+      {AddressMode::ClampEdge, true, kNaN, kLast},      {AddressMode::Clamp, false, 16777218.0f, kLast},
+      {AddressMode::Clamp, false, kSize, cases::kOutside}, {AddressMode::Clamp, true, 1.0f, cases::kOutside},
+      {AddressMode::Repeat, true, -0x1p-25f, 0},        {AddressMode::MirroredRepeat, true, 1.0f, kLast},
+      {AddressMode::MirroredRepeat, true, 3.0f, kLast}, {AddressMode::MirroredRepeat, true, -1.0f, kLast},
+  };
+  for (const cases::NearestCase& c : kCases) expectNearestIndex(c, kSize, kLast);
 }
 
 TEST(ModelRules, LayerOfTheWrittenCases) {
   for (const cases::LayerCase& c : cases::kLayerCases) {
-    EXPECT_EQ(model::layerIndex(c.s, static_cast<float>(c.layers)), c.expected) << describeFloat(c.s) << " of " << c.layers;
+    EXPECT_EQ(model::layerIndex(c.s, static_cast<float>(c.layers), c.layers - 1), c.expected) << describeFloat(c.s) << " of " << c.layers;
   }
 }
 

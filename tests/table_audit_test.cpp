@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/coords.hpp"
 #include "support/library_fixture.hpp"
 #include "support/library_symbols.hpp"
 #include "support/routine_names.hpp"
@@ -24,21 +25,23 @@ using unorm8_rgx::host::buildName;
 using unorm8_rgx::host::kAllBuilds;
 
 // ---------------------------------------------------------------------------
-// Families whose routines are not built yet: their legal slots may still be
-// null. Shrink this list as families land; nothing else may be null.
+// Routines not built yet: the legal slots of these samplers of a family may
+// still be null. Shrink this list as routines land; nothing else may be null.
 struct PendingFamily {
   bool transposed;
   const char* family;
+  std::set<unsigned> samplers;
 };
 const PendingFamily kPendingFamilies[] = {
-    // Span reads.
-    {true, "__read_array_2d_ff"},
-    {false, "__read_array_2d_ff"},
+    // Span reads, unnormalized bilinear clamp to border and clamp to edge.
+    {true, "__read_array_2d_ff", {17, 18}},
+    {false, "__read_array_2d_ff", {17, 18}},
 };
 
-bool isPending(bool transposed, const std::string& family) {
-  return std::any_of(std::begin(kPendingFamilies), std::end(kPendingFamilies),
-                     [&](const PendingFamily& p) { return p.transposed == transposed && family == p.family; });
+bool isPending(bool transposed, const std::string& family, unsigned sampler) {
+  return std::any_of(std::begin(kPendingFamilies), std::end(kPendingFamilies), [&](const PendingFamily& p) {
+    return p.transposed == transposed && family == p.family && p.samplers.count(sampler) != 0;
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -131,32 +134,92 @@ const TableLayout& plainLayout() {
 }
 
 // ---------------------------------------------------------------------------
-// The trap rule: the first rule that sampler index s breaks in a block of
-// this kind, or "" for a legal slot.
+// The trap rule, as the table of forbidden sampler combinations: each row
+// names a set of values of each field of the sampler index (address mode
+// a = s & 7, normalized n = (s >> 3) & 1, filter f = (s >> 4) & 3, mip mode
+// m = (s >> 6) & 3), the block classes it applies to, and the trap that fills
+// those slots. The rows do not overlap (a test checks it), so no order among
+// them decides anything; an index that no row names is legal.
 
 const std::string kTrapPrefix = "__illegal_sampler_mode__";
 
-std::string trapFor(Kind kind, unsigned s, bool mirroredTrapAt20) {
+// Block classes, as bits. The read_imagei blocks of 3D images and 2D arrays
+// hold the mirrored-repeat trap at linear, unnormalized mirrored repeat.
+enum : unsigned {
+  kFloatBlocks = 1,
+  kIntegerResultBlocks = 2,
+  kIntegerResultMirroredBlocks = 4,
+  kIntegerCoordBlocks = 8,
+  kEveryBlock = 15,
+  kBothIntegerResultBlocks = kIntegerResultBlocks | kIntegerResultMirroredBlocks,
+};
+
+unsigned blockClass(Kind kind, bool mirroredTrapAt20) {
+  switch (kind) {
+    case Kind::FloatResult: return kFloatBlocks;
+    case Kind::IntegerResult: return mirroredTrapAt20 ? kIntegerResultMirroredBlocks : kIntegerResultBlocks;
+    case Kind::IntegerCoord: return kIntegerCoordBlocks;
+  }
+  return 0;
+}
+
+// A set of field values as bits: bit v = value v.
+template <class... V>
+constexpr unsigned oneOf(V... values) {
+  return ((1u << values) | ...);
+}
+constexpr unsigned kAny = ~0u;
+
+struct Forbidden {
+  unsigned blocks;
+  unsigned mip, filter, mode, normalized;
+  const char* trap;  // after __illegal_sampler_mode__
+};
+const Forbidden kForbidden[] = {
+    // Mip modes other than none, anywhere.
+    {kEveryBlock, oneOf(1), kAny, kAny, kAny, "linear_mip_filtering_is_not_a_feature_of_OpenCL_1_0"},
+    {kEveryBlock, oneOf(2), kAny, kAny, kAny, "anisotropic_mip_filtering_is_not_a_feature_of_OpenCL_1_0"},
+    {kEveryBlock, oneOf(3), kAny, kAny, kAny, "unknown_mip_mode"},
+    // Filters other than nearest and linear.
+    {kEveryBlock, oneOf(0), oneOf(2), kAny, kAny, "anisotropic_filtering_is_not_a_feature_of_OpenCL_1_0"},
+    {kEveryBlock, oneOf(0), oneOf(3), kAny, kAny, "unknown_filter_mode"},
+    // Address modes beyond mirrored repeat.
+    {kEveryBlock, oneOf(0), oneOf(0, 1), oneOf(5, 6, 7), kAny, "unknown_address_mode"},
+    // Integer coordinates: no repeat modes (whatever else), then no normalized
+    // coordinates, then no linear filtering.
+    {kIntegerCoordBlocks, oneOf(0), oneOf(0, 1), oneOf(3), kAny, "integer_coords_may_not_use_clamp_repeat"},
+    {kIntegerCoordBlocks, oneOf(0), oneOf(0, 1), oneOf(4), kAny, "integer_coords_may_not_use_clamp_mirrored_repeat"},
+    {kIntegerCoordBlocks, oneOf(0), oneOf(0, 1), oneOf(0, 1, 2), oneOf(1),
+     "integer_coords_may_not_use_normalized_coords"},
+    {kIntegerCoordBlocks, oneOf(0), oneOf(1), oneOf(0, 1, 2), oneOf(0), "integer_coords_must_use_nearest_filter_mode"},
+    // Float coordinates: the repeat modes need normalized coordinates.
+    {kFloatBlocks, oneOf(0), oneOf(0, 1), oneOf(3), oneOf(0), "clamp_repeat_must_use_normalized_coords"},
+    {kFloatBlocks, oneOf(0), oneOf(0, 1), oneOf(4), oneOf(0), "clamp_mirrored_repeat_must_use_normalized_coords"},
+    {kBothIntegerResultBlocks, oneOf(0), oneOf(0), oneOf(3), oneOf(0), "clamp_repeat_must_use_normalized_coords"},
+    {kBothIntegerResultBlocks, oneOf(0), oneOf(0), oneOf(4), oneOf(0),
+     "clamp_mirrored_repeat_must_use_normalized_coords"},
+    // Integer results need nearest filtering, bar the mirrored exception.
+    {kIntegerResultBlocks, oneOf(0), oneOf(1), oneOf(0, 1, 2, 3, 4), kAny,
+     "read_imagei_and_read_imageu_must_use_nearest_filter_mode"},
+    {kIntegerResultMirroredBlocks, oneOf(0), oneOf(1), oneOf(0, 1, 2, 3), kAny,
+     "read_imagei_and_read_imageu_must_use_nearest_filter_mode"},
+    {kIntegerResultMirroredBlocks, oneOf(0), oneOf(1), oneOf(4), oneOf(1),
+     "read_imagei_and_read_imageu_must_use_nearest_filter_mode"},
+    {kIntegerResultMirroredBlocks, oneOf(0), oneOf(1), oneOf(4), oneOf(0),
+     "clamp_mirrored_repeat_must_use_normalized_coords"},
+};
+
+bool forbids(const Forbidden& row, unsigned blockClass, unsigned s) {
   const unsigned a = s & 7u, n = (s >> 3) & 1u, f = (s >> 4) & 3u, m = (s >> 6) & 3u;
-  if (m == 1) return kTrapPrefix + "linear_mip_filtering_is_not_a_feature_of_OpenCL_1_0";
-  if (m == 2) return kTrapPrefix + "anisotropic_mip_filtering_is_not_a_feature_of_OpenCL_1_0";
-  if (m == 3) return kTrapPrefix + "unknown_mip_mode";
-  if (f == 2) return kTrapPrefix + "anisotropic_filtering_is_not_a_feature_of_OpenCL_1_0";
-  if (f == 3) return kTrapPrefix + "unknown_filter_mode";
-  if (a >= 5) return kTrapPrefix + "unknown_address_mode";
-  if (kind == Kind::IntegerCoord) {
-    if (a == 3) return kTrapPrefix + "integer_coords_may_not_use_clamp_repeat";
-    if (a == 4) return kTrapPrefix + "integer_coords_may_not_use_clamp_mirrored_repeat";
-    if (n == 1) return kTrapPrefix + "integer_coords_may_not_use_normalized_coords";
-    if (f == 1) return kTrapPrefix + "integer_coords_must_use_nearest_filter_mode";
-    return "";
+  return (row.blocks & blockClass) != 0 && (row.mip >> m & 1u) != 0 && (row.filter >> f & 1u) != 0 &&
+         (row.mode >> a & 1u) != 0 && (row.normalized >> n & 1u) != 0;
+}
+
+// The trap of sampler index s in a block of this kind, or "" for a legal slot.
+std::string trapFor(Kind kind, unsigned s, bool mirroredTrapAt20) {
+  for (const Forbidden& row : kForbidden) {
+    if (forbids(row, blockClass(kind, mirroredTrapAt20), s)) return kTrapPrefix + row.trap;
   }
-  if (kind == Kind::IntegerResult && f == 1) {
-    if (mirroredTrapAt20 && s == 20) return kTrapPrefix + "clamp_mirrored_repeat_must_use_normalized_coords";
-    return kTrapPrefix + "read_imagei_and_read_imageu_must_use_nearest_filter_mode";
-  }
-  if (n == 0 && a == 3) return kTrapPrefix + "clamp_repeat_must_use_normalized_coords";
-  if (n == 0 && a == 4) return kTrapPrefix + "clamp_mirrored_repeat_must_use_normalized_coords";
   return "";
 }
 
@@ -189,6 +252,7 @@ struct Expected {
   std::string stem;    // routine without the build suffix, or the trap's name
   bool trap = false;
   std::string family;  // the routine's family (pending check)
+  unsigned sampler = 0;  // its sampler index in its block
   bool single = false;
 };
 
@@ -199,6 +263,7 @@ std::vector<Expected> expectedSlots(const TableLayout& layout) {
     for (unsigned s = 0; s < 256; ++s) {
       Expected& e = slots.at(block.base + s);
       ++covered.at(block.base + s);
+      e.sampler = s;
       const std::string trap = trapFor(block.kind, s, block.mirroredTrapAt20);
       if (!trap.empty()) {
         e.stem = trap;
@@ -263,6 +328,33 @@ TEST(TableLayout, BlocksAndSinglesCoverEverySlotOnceWithTheStatedTotals) {
   }
 }
 
+// Each sampler index of each block class is named by at most one row, and
+// the indices no row names are the legal samplers of the class.
+TEST(TableLayout, ForbiddenCombinationsAreDisjointAndLeaveTheLegalSamplers) {
+  struct Legal {
+    unsigned blockClass;
+    std::vector<unsigned> samplers;
+  };
+  const std::vector<unsigned> floatResult(std::begin(model::kFloatResultSamplers),
+                                          std::end(model::kFloatResultSamplers));
+  const std::vector<unsigned> integerResult(std::begin(model::kIntegerResultSamplers),
+                                            std::end(model::kIntegerResultSamplers));
+  const Legal kLegal[] = {{kFloatBlocks, floatResult},
+                          {kIntegerResultBlocks, integerResult},
+                          {kIntegerResultMirroredBlocks, integerResult},
+                          {kIntegerCoordBlocks, {0, 1, 2}}};
+  for (const Legal& l : kLegal) {
+    std::vector<unsigned> legal;
+    for (unsigned s = 0; s < 256; ++s) {
+      int rows = 0;
+      for (const Forbidden& row : kForbidden) rows += forbids(row, l.blockClass, s) ? 1 : 0;
+      EXPECT_LE(rows, 1) << "block class " << l.blockClass << ", sampler index " << s;
+      if (rows == 0) legal.push_back(s);
+    }
+    EXPECT_EQ(legal, l.samplers) << "block class " << l.blockClass;
+  }
+}
+
 TEST(TableLayout, TrapRuleFillsEachTrapInTheStatedNumberOfSlots) {
   for (const TableLayout* layout : {&transposedLayout(), &plainLayout()}) {
     std::map<std::string, unsigned> counts;
@@ -294,7 +386,7 @@ TEST_P(TableAudit, EverySlotHoldsItsRoutineOrTrap) {
       const Expected& e = slots[k];
       const std::string expected = e.trap ? e.stem : withBuild(e.stem, GetParam());
       if (table[k] == nullptr) {
-        if (!e.trap && isPending(layout->transposed, e.family)) {
+        if (!e.trap && !e.single && isPending(layout->transposed, e.family, e.sampler)) {
           ++pending[e.family];
           continue;
         }
@@ -315,20 +407,23 @@ TEST_P(TableAudit, EverySlotHoldsItsRoutineOrTrap) {
   }
 }
 
-// Every pending family has slots in its table; one whose slots are all
-// filled is reported, to be taken off the list.
-TEST_P(TableAudit, PendingListNamesFamiliesOfItsTable) {
+// Every pending sampler of a family has a legal slot in its table; a family
+// whose pending slots are all filled is reported, to be taken off the list.
+TEST_P(TableAudit, PendingListNamesSlotsOfItsTable) {
   for (const PendingFamily& p : kPendingFamilies) {
     const TableLayout& layout = p.transposed ? transposedLayout() : plainLayout();
     const void* const* table = tableOf(layout, GetParam());
     const std::vector<Expected> slots = expectedSlots(layout);
-    unsigned nulls = 0, slotsOfFamily = 0;
+    std::set<unsigned> samplersWithSlots;
+    unsigned nulls = 0;
     for (unsigned k = 0; k < layout.size; ++k) {
-      if (slots[k].trap || slots[k].family != p.family) continue;
-      ++slotsOfFamily;
+      const Expected& e = slots[k];
+      if (e.trap || e.single || e.family != p.family || p.samplers.count(e.sampler) == 0) continue;
+      samplersWithSlots.insert(e.sampler);
       if (table[k] == nullptr) ++nulls;
     }
-    EXPECT_GT(slotsOfFamily, 0u) << p.family << " is not a family of " << layout.name;
+    EXPECT_EQ(samplersWithSlots, p.samplers) << p.family << " lacks a legal slot of a pending sampler in "
+                                             << layout.name;
     if (nulls == 0) {
       std::cout << "[ landed   ] " << layout.name << buildName(GetParam()) << ": " << p.family
                 << " is complete; remove it from kPendingFamilies\n";
@@ -369,6 +464,9 @@ TEST_P(TableAudit, NamedEdgeCaseSlots) {
       {4871, "__read_3d_ui_clamp_transposed", "__read_3d_ui"},
       {5896, "__convert_pixel_transposed", "__convert_pixel_transposed"},
       {6154, "__write8_array_2d_fi_clamp_none_transposed", "__write8_array_2d_fi_clamp_none_transposed"},
+      {2564, "__read_array_2d_ff_unnormalized_nearest_clamp_transposed", "__read_array_2d_ff"},
+      {2591, "__read_array_2d_ff_normalized_linear_clamp_mirrored_repeat_transposed", "__read_array_2d_ff"},
+      {2581, "__read_array_2d_ff_unnormalized_linear_clamp_edge_transposed", "__read_array_2d_ff"},
   };
   const void* const* table = tablesOf(GetParam()).transposed;
   const std::vector<Expected> slots = expectedSlots(transposedLayout());
@@ -377,7 +475,8 @@ TEST_P(TableAudit, NamedEdgeCaseSlots) {
     const std::string expected = c.family == nullptr ? std::string(c.stem) : withBuild(c.stem, GetParam());
     // The rule-derived expectation says the same.
     EXPECT_EQ(slots[c.slot].stem, c.stem);
-    if (table[c.slot] == nullptr && c.family != nullptr && isPending(true, c.family)) continue;
+    const Expected& e = slots[c.slot];
+    if (table[c.slot] == nullptr && c.family != nullptr && !e.single && isPending(true, c.family, e.sampler)) continue;
     EXPECT_EQ(nameInSlot(table[c.slot]), expected);
   }
 }

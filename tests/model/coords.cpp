@@ -24,7 +24,9 @@ float mappedCoord(AddressMode mode, bool normalized, float s, float size) {
   return s;
 }
 
-NearestAxis nearestIndex(AddressMode mode, bool normalized, float s, float size) {
+namespace {
+
+NearestAxis ruleIndex(AddressMode mode, bool normalized, float s, float size) {
   const float c = mappedCoord(mode, normalized, s, size);
   switch (mode) {
     case AddressMode::None:
@@ -45,6 +47,14 @@ NearestAxis nearestIndex(AddressMode mode, bool normalized, float s, float size)
     }
   }
   return {0, false};
+}
+
+}  // namespace
+
+NearestAxis nearestIndex(AddressMode mode, bool normalized, float s, float size, int32_t maxIndex) {
+  NearestAxis n = ruleIndex(mode, normalized, s, size);
+  if (n.index > maxIndex) n.index = maxIndex;
+  return n;
 }
 
 LinearAxis linearTaps(AddressMode mode, bool normalized, float s, float size, int32_t maxIndex) {
@@ -91,12 +101,15 @@ bool axisInContract(Sampler sampler, float s, float size, bool oneRowAxis) {
   return c >= 0.5f && c <= size - 0.5f;
 }
 
-int32_t layerIndex(float s, float layerCount) {
+int32_t layerIndex(float s, float layerCount, int32_t lastLayer) {
   float r = rintExact(s);
   const float last = layerCount - 1.0f;
   r = minOf(r, last);
   r = maxOf(r, 0.0f);
-  return roundToInt(r);
+  // r is integral and at least 0; one at or beyond 2^31 converts to INT32_MIN.
+  // Either way a layer above the last is the last layer.
+  const int32_t layer = roundToInt(r);
+  return layer < 0 || layer > lastLayer ? lastLayer : layer;
 }
 
 }  // namespace model

@@ -1,11 +1,12 @@
 // The sampler coordinate rules, per axis, as written: the mapped coordinate,
 // the nearest index, the linear taps and weight, and the array layer.
 //
-// These follow the rules exactly and add no bounds of their own: for input
-// outside a sampler's contract (address mode none beyond the image, NaN or
-// infinite coordinates under the repeat modes) they give what the rule gives,
-// which may lie outside the image. Tests compare the library with them only
-// inside the contract.
+// These follow the rules exactly and add no bounds of their own but one: an
+// index never passes the last texel of its axis (maxIndex), nor a layer the
+// last layer. For input outside a sampler's contract (address mode none
+// beyond the image, NaN or infinite coordinates under the repeat modes) they
+// give what the rule gives, which may lie outside the image. Tests compare
+// the library with them only inside the contract.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,11 @@ struct NearestAxis {
   int32_t index;
   bool outside;  // clamp to border: the pixel takes the border colour
 };
-NearestAxis nearestIndex(AddressMode mode, bool normalized, float s, float size);
+// The rule's index, and never above maxIndex: the rules bound the upper side
+// by size (sizeF), which lies above the extent where the extent has no float
+// of its own (above 2^24 texels, rounded up); the last texel is read then,
+// as for every coordinate at or beyond the upper edge.
+NearestAxis nearestIndex(AddressMode mode, bool normalized, float s, float size, int32_t maxIndex);
 
 struct LinearAxis {
   float u;         // c - 0.5
@@ -60,8 +65,10 @@ inline bool axisInContract(unsigned samplerIndex, float s, float size, bool oneR
   return axisInContract(samplerFromIndex(samplerIndex), s, size, oneRowAxis);
 }
 
-// layer = clamp(rint(s), 0, layers - 1), NaN and +inf the last layer.
-int32_t layerIndex(float s, float layerCount);
+// layer = clamp(rint(s), 0, layers - 1), NaN and +inf the last layer; a
+// float layer count rounded up past the count (above 2^24 layers) still
+// gives no layer past lastLayer (maxIndex).
+int32_t layerIndex(float s, float layerCount, int32_t lastLayer);
 
 // a + (b - a) * t: subtract, multiply, add, each rounded.
 inline float lerp(float a, float b, float t) {

@@ -113,8 +113,8 @@ Read4Result nearestRead(const Image& image, const Sampler& smp, const float (&x)
   NearestAxis col[4], row[4];
   bool anyOutside = false, rowsEqual = true, columnsConsecutive = true;
   for (int k = 0; k < 4; ++k) {
-    col[k] = nearestIndex(smp.mode, smp.normalized, x[k], image.size[0]);
-    row[k] = nearestIndex(smp.mode, smp.normalized, y[k], image.size[1]);
+    col[k] = nearestIndex(smp.mode, smp.normalized, x[k], image.size[0], image.maxIndex[0]);
+    row[k] = nearestIndex(smp.mode, smp.normalized, y[k], image.size[1], image.maxIndex[1]);
     anyOutside = anyOutside || col[k].outside || row[k].outside;
     rowsEqual = rowsEqual && row[k].index == row[0].index;
     columnsConsecutive = columnsConsecutive && plus(col[k].index, -k) == col[0].index;

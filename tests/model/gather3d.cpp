@@ -27,7 +27,7 @@ Pixel3D nearestPixel(const Volume& volume, Sampler sampler, const float (&s)[3])
   int32_t index[3];
   bool outside = false;
   for (int a = 0; a < 3; ++a) {
-    const NearestAxis n = nearestIndex(sampler.mode, sampler.normalized, s[a], volume.size[a]);
+    const NearestAxis n = nearestIndex(sampler.mode, sampler.normalized, s[a], volume.size[a], volume.maxIndex[a]);
     index[a] = n.index;
     outside = outside || n.outside;
   }

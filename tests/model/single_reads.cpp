@@ -25,11 +25,11 @@ NearestTexel nearestTexel(Family family, Sampler sampler, const ImageView& image
   int32_t index[3] = {0, 0, 0};
   bool outside = false;
   for (int a = 0; a < filteredAxes(family); ++a) {
-    const NearestAxis n = nearestIndex(sampler.mode, sampler.normalized, coord.v[a], image.size[a]);
+    const NearestAxis n = nearestIndex(sampler.mode, sampler.normalized, coord.v[a], image.size[a], image.maxIndex[a]);
     index[a] = n.index;
     outside = outside || n.outside;
   }
-  if (family == Family::Read2DArray) index[2] = layerIndex(coord.v[2], image.size[2]);
+  if (family == Family::Read2DArray) index[2] = layerIndex(coord.v[2], image.size[2], image.maxIndex[2]);
   if (outside) return {true, nullptr};
   return {false, texelAddress(image, index[0], index[1], index[2])};
 }
@@ -113,7 +113,7 @@ Colour read1DClamp(Sampler sampler, const ImageView& image, const Coord& coord) 
 Colour read1DArrayClamp(Sampler sampler, const ImageView& image, const Coord& coord) {
   const LinearAxis x =
       linearTaps(AddressMode::Clamp, sampler.normalized, coord.v[0], image.size[0], image.maxIndex[0]);
-  const int32_t layer = layerIndex(coord.v[2], image.size[2]);
+  const int32_t layer = layerIndex(coord.v[2], image.size[2], image.maxIndex[2]);
   const uint8_t* row = image.data + static_cast<int64_t>(layer) * static_cast<int64_t>(image.slicePitch);
   return linear1DClamp(row, x);
 }
@@ -203,7 +203,7 @@ Colour readImageF(Family family, Sampler sampler, const ImageView& image, const 
   }
   switch (family) {
     case Family::Read2D: return bilinear(sampler, image, 0, coord, true);
-    case Family::Read2DArray: return bilinear(sampler, image, layerIndex(coord.v[2], image.size[2]), coord, false);
+    case Family::Read2DArray: return bilinear(sampler, image, layerIndex(coord.v[2], image.size[2], image.maxIndex[2]), coord, false);
     case Family::Read3D: return trilinear(sampler, image, coord);
     case Family::Read1DClamp: return read1DClamp(sampler, image, coord);
     case Family::Read1DArrayClamp: return read1DArrayClamp(sampler, image, coord);
@@ -240,7 +240,7 @@ const uint8_t* arrayTexel(AddressMode mode, const ImageView& image, const IntCoo
   if (mode == AddressMode::None) {
     layer = clampInt(coord.v[2], 0, image.maxIndex[2]);
   } else {
-    layer = clampInt(layerIndex(static_cast<float>(coord.v[2]), image.size[2]), 0, image.maxIndex[2]);
+    layer = clampInt(layerIndex(static_cast<float>(coord.v[2]), image.size[2], image.maxIndex[2]), 0, image.maxIndex[2]);
   }
   int32_t x = coord.v[0], y = coord.v[1];
   if (mode == AddressMode::Clamp) {

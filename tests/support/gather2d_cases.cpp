@@ -643,20 +643,19 @@ void pixelsOf(const float* v, model::Layout layout, model::Colour (&out)[4]) {
   }
 }
 
-namespace {
 std::string colourText(const model::Colour& c) {
   char text[160];
   std::snprintf(text, sizeof text, "(%08x %08x %08x %08x)", bitsOf(c.v[0]), bitsOf(c.v[1]), bitsOf(c.v[2]),
                 bitsOf(c.v[3]));
   return text;
 }
+
 bool sameColour(const model::Colour& a, const model::Colour& b) {
   for (int ch = 0; ch < 4; ++ch) {
     if (!sameFloat(a.v[ch], b.v[ch])) return false;
   }
   return true;
 }
-}  // namespace
 
 std::string caseViolations(const Read4Case& c, const TestImage& image, const model::Colour (&pixels)[4]) {
   std::string out;

@@ -79,6 +79,11 @@ void prepareImage(TestImage& image, const std::string& name, int fill, const std
 // The decoded colour of a texel: (R*s, G*s, +0, 1).
 model::Colour decodedTexel(const TestImage& image, int32_t x, int32_t y);
 
+// "(R G B A)" as the four floats' bits.
+std::string colourText(const model::Colour& c);
+// Equal bits in every channel, NaN matching NaN.
+bool sameColour(const model::Colour& a, const model::Colour& b);
+
 // The four pixels' colours from sixteen floats in a layout's order.
 void pixelsOf(const float* v, model::Layout layout, model::Colour (&out)[4]);
 // Where the colours break the case's statements (reads, border, NaN, bits,

@@ -64,6 +64,15 @@ const std::vector<ImageShape>& read4Shapes() {
   return shapes;
 }
 
+const std::vector<ImageShape>& guardPageShapes() {
+  static const std::vector<ImageShape> shapes = {
+      {ImageKind::D2, 1, 1, 1, 0, 0}, {ImageKind::D2, 2, 2, 1, 0, 0}, {ImageKind::D2, 5, 3, 1, 0, 0},
+      {ImageKind::D2, 4, 1, 1, 0, 0}, {ImageKind::D2, 1, 4, 1, 0, 0}, {ImageKind::D2, 16, 4, 1, 0, 0},
+      {ImageKind::D2, 9, 3, 1, 5, 0}, {ImageKind::D1, 7, 1, 1, 0, 0}, {ImageKind::D1, 1, 1, 1, 0, 0},
+  };
+  return shapes;
+}
+
 namespace {
 
 bool finite(float v) { return v - v == 0.0f; }

@@ -70,6 +70,10 @@ class PendingSlots {
 // column, padded and odd pitches, and a 1D image (height 1, row pitch 0).
 const std::vector<ImageShape>& read4Shapes();
 
+// Small images for the guard-page tests: 1 x 1, one row, one column, odd
+// and padded shapes, and 1D images.
+const std::vector<ImageShape>& guardPageShapes();
+
 // Four pixels' coordinates drawn to reach every path: runs one and two texels
 // apart, shared rows, coincident taps, texel centres, edges and seams, mixed
 // inside and outside, NaN, infinities, huge values and random bit patterns.

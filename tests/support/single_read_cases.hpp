@@ -17,7 +17,7 @@ struct NearestCase {
   model::AddressMode mode;
   bool normalized;
   float s;
-  int expected;  // index on an axis of extent 5, or kOutside
+  int expected;  // index (on an axis of extent 5 in kNearestCases), or kOutside
 };
 
 inline constexpr NearestCase kNearestCases[] = {
@@ -93,6 +93,11 @@ inline constexpr LayerCase kLayerCases[] = {
     {-0.0f, 3, 0},       {-kInf, 3, 0},      {kInf, 3, 2},
     {kNaN, 3, 2},        {8388607.5f, 16777216, 8388608},
     {8388609.0f, 16777216, 8388609},
+    // 2^24 + 3 layers: the float count is 2^24 + 4, and so is count - 1.0;
+    // no coordinate reads past layer 2^24 + 2.
+    {kInf, 16777219, 16777218}, {kNaN, 16777219, 16777218}, {3.0e38f, 16777219, 16777218},
+    {16777220.0f, 16777219, 16777218}, {16777218.0f, 16777219, 16777218}, {16777216.0f, 16777219, 16777216},
+    {-kInf, 16777219, 0},
 };
 
 }  // namespace rgx::test::cases

@@ -143,11 +143,14 @@ inline __m128 roundLayerCoord(__m128 s, const void* readPool) {
 }
 
 // layer = clamp(rint(s), 0, layers - 1); NaN and +inf give the last layer.
-// Never normalized, wrapped or filtered.
-inline __m128i layerIndex(__m128 s, __m128 layerCount, const void* readPool) {
+// Never normalized, wrapped or filtered. Above 2^24 layers the float count
+// can round up, and layers - 1.0 with it, past the last layer (to 2^31 near
+// the int32 limit, which converts to INT32_MIN): the index is bounded by
+// lastLayer (maxIndex), unsigned, so that INT32_MIN gives the last layer too.
+inline __m128i layerIndex(__m128 s, __m128 layerCount, __m128i lastLayer, const void* readPool) {
   const __m128 r = roundLayerCoord(s, readPool);
   const __m128 last = _mm_add_ps(layerCount, splat(-1.0f));
-  return roundToInt(vmax(vmin(r, last), zeroF()));
+  return vminU32(roundToInt(vmax(vmin(r, last), zeroF())), lastLayer);
 }
 
 }  // namespace RGX_NS

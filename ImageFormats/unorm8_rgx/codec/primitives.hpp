@@ -273,6 +273,20 @@ inline PlanesRG widenRun4Transposed(__m128i run, __m128i byteMask) {
 #endif
 }
 
+// Four-texel run at p -> (R0, G0, R1, G1) and (R2, G2, R3, G3): the bytes in
+// pixel order, for results that are one (R, G, B, A) per pixel.
+struct PixelPairs {
+  __m128i pixels01, pixels23;
+};
+inline PixelPairs widenRun4Pixels(const uint8_t* p) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128i words = _mm_unpacklo_epi8(loadFourTexels(p), zeroI());
+  return {_mm_unpacklo_epi16(words, zeroI()), _mm_unpackhi_epi16(words, zeroI())};
+#else
+  return {_mm_cvtepu8_epi32(_mm_loadu_si32(p)), _mm_cvtepu8_epi32(_mm_loadu_si32(p + 4))};
+#endif
+}
+
 // Eight-texel run (pixel k's left tap is texel 2k, its right tap 2k + 1)
 // -> left R, right R, left G, right G planes.
 struct RunPlanes {
@@ -330,6 +344,28 @@ inline Read4Result makeRead4Result(__m128 v0, __m128 v1, __m128 v2, __m128 v3) {
   return {{v0, v1, v2, v3}};
 #endif
 }
+
+// The four values of a four-pixel result, each to its own 16-byte-aligned
+// place. AVX10 stores each pair as two halves: the places are 16-byte
+// aligned only, and need not be 32 bytes apart.
+inline void storeRead4Values(const Read4Result& result, float* v0, float* v1, float* v2, float* v3) {
+#if defined(RGX_BUILD_AVX10)
+  const Halves first = splitHalves(result.v[0]), second = splitHalves(result.v[1]);
+  _mm_store_ps(v0, first.lo);
+  _mm_store_ps(v1, first.hi);
+  _mm_store_ps(v2, second.lo);
+  _mm_store_ps(v3, second.hi);
+#else
+  _mm_store_ps(v0, result.v[0]);
+  _mm_store_ps(v1, result.v[1]);
+  _mm_store_ps(v2, result.v[2]);
+  _mm_store_ps(v3, result.v[3]);
+#endif
+}
+
+// Zero bytes from p on: the fill that stands in for the platform's __bzero
+// and memset_pattern4 (with the pattern 0), which Linux does not have.
+inline void fillZeroBytes(float* p, uint64_t bytes) { std::memset(p, 0, bytes); }
 
 // ---------------------------------------------------------------------------
 // Lane tests
@@ -492,12 +528,16 @@ using ColoursFor = ColourPlanes;
 // ---------------------------------------------------------------------------
 // Eight-pixel results from the four-pixel results of pixels 0-3 and 4-7.
 
-#if defined(RGX_BUILD_AVX10)
 // GCC leaves the upper halves of the YMM registers dirty on return from a
 // function that takes YMM arguments; a caller that goes on with SSE code
-// would pay for that on many processors. The results are stored by then.
-inline void leaveUpperClean() { _mm256_zeroupper(); }
+// would pay for that on many processors. Routines that take 256-bit values
+// call this last, once their results are stored; the SSE builds take them
+// in memory and have nothing to clean.
+inline void leaveUpperClean() {
+#if defined(RGX_BUILD_AVX10)
+  _mm256_zeroupper();
 #endif
+}
 
 // R, G, B and A planes of eight floats each.
 inline Float32 joinPlanes(const Read4Result& first, const Read4Result& second) {

@@ -33,6 +33,25 @@ namespace RGX_NS {
 // ---------------------------------------------------------------------------
 // Nearest
 
+// Four consecutive texels of one row from the 8 bytes at the first: decoded
+// R and G, B 0.0 and the run's alpha (runAlphaOf). The interleaved layout
+// decodes the bytes in pixel order and appends (B, A) to each pixel, which
+// gives the same values with fewer shuffles. The span reads' row runs use it
+// too.
+template <Layout L>
+RGX_STAGE Read4Result fourTexelRun(const uint8_t* first, __m128 scale, __m128i byteMask, __m128 alpha) {
+  if constexpr (L == Layout::Transposed) {
+    return planesResult(
+        ColoursOf<L>::decodeRun(widenRun4Transposed(loadFourTexels(first), byteMask), scale, zeroF(), alpha));
+  } else {
+    const PixelPairs bytes = widenRun4Pixels(first);
+    const __m128 rg01 = decodeBytes(bytes.pixels01, scale), rg23 = decodeBytes(bytes.pixels23, scale);
+    const __m128 ba = _mm_unpacklo_ps(zeroF(), alpha);  // 0, A, 0, A
+    return makeRead4Result(_mm_movelh_ps(rg01, ba), _mm_shuffle_ps(rg01, ba, _MM_SHUFFLE(1, 0, 3, 2)),
+                           _mm_movelh_ps(rg23, ba), _mm_shuffle_ps(rg23, ba, _MM_SHUFFLE(1, 0, 3, 2)));
+  }
+}
+
 template <AddressMode Mode, bool Normalized, Layout L>
 RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m128 y) {
   using Colours = ColoursOf<L>;
@@ -59,8 +78,7 @@ RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m12
       _mm_cmpeq_epi32(_mm_add_epi32(col.index, _mm_setr_epi32(0, -1, -2, -3)), broadcastLane<0>(col.index));
   if (allLanes(_mm_and_si128(sameRow, consecutive))) {
     const uint8_t* start = data + texelOffset(lane32<0>(col.index), lane32<0>(row.index), image->rowPitch);
-    return arrange<L>(
-        Colours::decodeRun(widenRun4Transposed(loadFourTexels(start), byteMask), scale, zeroF(), runAlphaOf<L>(image)));
+    return fourTexelRun<L>(start, scale, byteMask, runAlphaOf<L>(image));
   }
 
   return arrange<L>(gatherColours<Colours>(data, texelOffsets(col.index, row.index, image->rowPitch), scale, byteMask));

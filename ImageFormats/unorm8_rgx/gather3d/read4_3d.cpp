@@ -26,12 +26,13 @@ template <AddressMode Mode, bool Normalized, Layout L>
 inline Read4Result readNearest(const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {
   using Colours = ColoursOf<L>;
   const __m128 sizes = sizeOf(image);
-  // Nearest reads bound their indices by sizeF alone; the largest index is
-  // formed from it (it only bounds address mode none below -1 and beyond 2^24).
-  const __m128i last = _mm_sub_epi32(truncToInt(sizes), splat(1));
-  const NearestIndex i = nearestIndex<Mode, Normalized>(x, broadcastLane<0>(sizes), broadcastLane<0>(last));
-  const NearestIndex j = nearestIndex<Mode, Normalized>(y, broadcastLane<1>(sizes), broadcastLane<1>(last));
-  const NearestIndex k = nearestIndex<Mode, Normalized>(z, broadcastLane<2>(sizes), broadcastLane<2>(last));
+  // Indices are bounded by maxIndex, not by a bound formed from sizeF: above
+  // 2^24 texels sizeF can round up past the extent, and trunc(sizeF) - 1 is
+  // then one past the last texel.
+  const __m128i maxIndex = maxIndexOf(image);
+  const NearestIndex i = nearestIndex<Mode, Normalized>(x, broadcastLane<0>(sizes), broadcastLane<0>(maxIndex));
+  const NearestIndex j = nearestIndex<Mode, Normalized>(y, broadcastLane<1>(sizes), broadcastLane<1>(maxIndex));
+  const NearestIndex k = nearestIndex<Mode, Normalized>(z, broadcastLane<2>(sizes), broadcastLane<2>(maxIndex));
   const OffsetPairs offsets = addOffsets(
       columnOffsets(i.index), addOffsets(pitchOffsets(j.index, image->rowPitch), pitchOffsets(k.index, image->slicePitch)));
   const __m128 scale = decodeScale(image);

@@ -12,15 +12,14 @@ enum class Image { D2, D3, Array2D };
 constexpr int filteredAxes(Image image) { return image == Image::D3 ? 3 : 2; }
 
 // The array layer: clamped to [0, layers - 1] under every address mode. Clamp
-// to border and clamp to edge take it through the float layer rule first,
-// which gives the same layer for every int32.
+// to border and clamp to edge take it through the float layer rule, which
+// gives the same layer for every int32.
 template <AddressMode Mode>
 inline int32_t arrayLayer(const ImageDescriptor* image, __m128i coord, __m128i maxIndex) {
   if constexpr (Mode == AddressMode::None) {
     return lane32<2>(vmaxI32(vminI32(coord, maxIndex), zeroI()));
   } else {
-    const __m128i layer = layerIndex(toFloat(coord), _mm_load_ps(image->sizeF), image->readPool);
-    return lane32<2>(vmaxI32(vminI32(layer, maxIndex), zeroI()));
+    return lane32<2>(layerIndex(toFloat(coord), _mm_load_ps(image->sizeF), maxIndex, image->readPool));
   }
 }
 

@@ -23,7 +23,7 @@ enum class PixelImage { D2, D3, Array2D };
 
 // Byte offset of the array layer that lane 2 selects.
 inline int64_t layerOffset(const ImageDescriptor* image, __m128 coord) {
-  const int32_t layer = lane32<2>(layerIndex(coord, sizeOf(image), image->readPool));
+  const int32_t layer = lane32<2>(layerIndex(coord, sizeOf(image), maxIndexOf(image), image->readPool));
   return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(layer)) * image->slicePitch);
 }
 

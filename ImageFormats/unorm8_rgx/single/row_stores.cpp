@@ -101,6 +101,7 @@ void RGX_ROUTINE(__write8_2d_fi_clamp_none_transposed)(const ImageDescriptor* im
   storeFourTexels(rowTexel(image, x, y), encodePlanes(rh.lo, gh.lo, k));
   storeFourTexels(rowTexel(image, static_cast<int32_t>(static_cast<uint32_t>(x) + 4u), y),
                   encodePlanes(rh.hi, gh.hi, k));
+  leaveUpperClean();
 }
 
 // Value k holds texel x + k in its low four floats and texel x + 4 + k in its
@@ -113,6 +114,7 @@ void RGX_ROUTINE(__write8_2d_fi_clamp_none)(const ImageDescriptor* image, __m256
   storeFourTexels(rowTexel(image, x, y), encodeColours(h0.lo, h1.lo, h2.lo, h3.lo, k));
   storeFourTexels(rowTexel(image, static_cast<int32_t>(static_cast<uint32_t>(x) + 4u), y),
                   encodeColours(h0.hi, h1.hi, h2.hi, h3.hi, k));
+  leaveUpperClean();
 }
 
 int32_t RGX_ROUTINE(__write_array_2d_fi_clamp_none_transposed)(const ImageDescriptor* image, int64_t x, int64_t y,

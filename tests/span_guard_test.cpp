@@ -1,0 +1,251 @@
+// No span read loads a byte outside the image or writes one outside its
+// outputs, for any arguments: NaN, infinities and huge values in every lane
+// of origin and step, firstIndex at its extremes, counts up to 2^20 and
+// counts whose group count wraps to 0. The images sit flush against an
+// inaccessible page before or after them; a fault names the call. Row-
+// outside unit-step spans, and every span the model says loads nothing, run
+// with all texel storage inaccessible. Rows and columns of 2^24 + 3 texels
+// put the runs' last columns past the image when they follow positions
+// alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "support/span_draws.hpp"
+#include "support/span_support.hpp"
+
+namespace rgx::test {
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+class SpanGuard : public SpanTest {};
+
+template <class T, std::size_t N>
+T pick(Rng& rng, const T (&items)[N]) {
+  return items[rng() % N];
+}
+
+float hostileFloat(Rng& rng, float extent) {
+  static const float kHostile[] = {kNaN, kInf, -kInf, 3.0e38f, -3.0e38f, 1.0f, -1.0f, 0.0f, -0.0f, 1.0e10f, -1.0e10f,
+                                   2147483648.0f, -2147483648.0f, 16777216.0f, 67108864.0f, -67108864.0f};
+  switch (rng() % 6) {
+    case 0: return anyFloat(rng);
+    case 1: return specialFloat(rng);
+    case 2: return extent + static_cast<float>(uniformInt(rng, -5, 5)) + pick(rng, {0.0f, 0.5f, 0.25f, 0.999f});
+    case 3: return uniform(rng, -8.0f, extent + 8.0f);
+    default: return pick(rng, kHostile);
+  }
+}
+
+int32_t hostileFirstIndex(Rng& rng) {
+  static const int32_t kIndices[] = {INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 3, 0, -1, 1 << 24, -(1 << 24),
+                                     (1 << 24) + 1, (1 << 25) + 2, (1 << 26) - 1, 1 << 26, -(1 << 26)};
+  return rng() % 3 ? pick(rng, kIndices) : (rng() % 2 ? anyInt(rng) : uniformInt(rng, -100, 100));
+}
+
+uint64_t hostileCount(Rng& rng) {
+  static const uint64_t kWrapping[] = {~uint64_t{0}, ~uint64_t{0} - 1, ~uint64_t{0} - 2, 0};
+  switch (rng() % 8) {
+    case 0: return pick(rng, kWrapping);
+    case 1: return 401 + rng() % 2600;
+    default: return rng() % 80;
+  }
+}
+
+model::SpanArgs hostileSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& image) {
+  const float w = image.sizeF[0], h = image.sizeF[1];
+  model::SpanArgs a;
+  a.origin[0] = hostileFloat(rng, w);
+  a.origin[1] = hostileFloat(rng, h);
+  a.step[0] = hostileFloat(rng, 1.0f);
+  a.step[1] = hostileFloat(rng, 0.0f);
+  for (float* v : {&a.origin[2], &a.origin[3], &a.step[2], &a.step[3]}) *v = rng() % 2 ? 0.0f : hostileFloat(rng, w);
+  if (rng() % 3 == 0) {  // the unit-step walk, with everything else hostile
+    a.step[0] = 1.0f;
+    a.step[1] = rng() % 2 ? 0.0f : -0.0f;
+    if (rng() % 2) a.origin[1] = std::floor(uniform(rng, 0.0f, h)) + 0.5f;
+  }
+  a.firstIndex = hostileFirstIndex(rng);
+  a.count = hostileCount(rng);
+  return a;
+}
+
+TEST_P(SpanGuard, HostileSpansLoadNothingOutsideTheImage) {
+  for (unsigned s : kSpanSamplers) {
+    if (routine(s) == nullptr) continue;
+    Rng rng(7700 + s);
+    int failures = 0;
+    bool large = true;  // one span of 2^20 pixels per slot
+    for (const ImageShape& shape : guardPageShapes()) {
+      for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
+        TestImage image(shape, placement);
+        image.fillRandom(rng);
+        for (int n = 0; n < 150 && failures < 5; ++n) {
+          model::SpanArgs a = hostileSpan(rng, *image.descriptor());
+          if (large) a.count = uint64_t{1} << 20, large = false;
+          const std::string broken = check(s, image, a);
+          if (!broken.empty()) {
+            ++failures;
+            ADD_FAILURE() << broken;
+          }
+        }
+      }
+    }
+  }
+  skipIfPending();
+}
+
+// Unit-step spans whose row lies outside the image fill their outputs
+// without reading a texel: every texel page is inaccessible during the calls.
+TEST_P(SpanGuard, RowOutsideUnitStepSpansReadNoTexel) {
+  for (unsigned s : kNearestBorderSamplers) {
+    if (routine(s) == nullptr) continue;
+    Rng rng(7800 + s);
+    bool large = true;
+    for (const ImageShape& shape : guardPageShapes()) {
+      TestImage image(shape);
+      image.fillRandom(rng);
+      const float h = image.descriptor()->sizeF[1];
+      const float kOutside[] = {h, h + 0.5f, -0.5f, -0x1p-149f, kNaN, 1.0e9f, -3.0e38f, kInf, -kInf, 2.0f * h + 7.0f};
+      image.memory().protectAll();
+      for (int n = 0; n < 120; ++n) {
+        model::SpanArgs a;
+        a.step[0] = 1.0f;
+        a.step[1] = rng() % 2 ? 0.0f : -0.0f;
+        a.origin[0] = rng() % 2 ? uniform(rng, -20.0f, 20.0f) : std::floor(uniform(rng, -1.0e6f, 1.0e6f));
+        a.origin[1] = pick(rng, kOutside);
+        a.firstIndex = uniformInt(rng, -3000, 3000);
+        a.count = rng() % 3000;
+        if (large) a.count = uint64_t{1} << 20, a.origin[0] = 0.5f, large = false;
+        model::SpanResult want;
+        const std::string broken = check(s, image, a, &want);
+        ASSERT_EQ(broken, "");
+        ASSERT_EQ(want.trace.path, model::SpanPath::RowOutsideFill) << describeSpan(a);
+      }
+      image.memory().unprotectAll();
+    }
+  }
+  skipIfPending();
+}
+
+// Random spans of the clamp-to-border samplers that the model says load no
+// texel (wholly outside, NaN positions, zeros beside the row): run on
+// inaccessible texels.
+TEST_P(SpanGuard, SpansThatLoadNothingReadNoTexel) {
+  uint64_t spans = 0;
+  for (unsigned s : {1u, 9u, 25u}) {
+    if (routine(s) == nullptr) continue;
+    Rng rng(7900 + s);
+    for (const ImageShape& shape : guardPageShapes()) {
+      TestImage image(shape);
+      image.fillRandom(rng);
+      for (int n = 0; n < 600; ++n) {
+        const model::SpanArgs a = n % 2 ? drawSpan(rng, *image.descriptor(), s) : hostileSpan(rng, *image.descriptor());
+        if (model::readSpan(*image.descriptor(), s, layout(), a).trace.texelLoads != 0) continue;
+        ++spans;
+        image.memory().protectAll();
+        const std::string broken = check(s, image, a);
+        image.memory().unprotectAll();
+        ASSERT_EQ(broken, "");
+      }
+    }
+  }
+  std::printf("%llu spans that load nothing ran on inaccessible texels\n", static_cast<unsigned long long>(spans));
+  skipIfPending();
+}
+
+// One row, and one column, of 2^24 + 3 texels, flush against the page after
+// them (and before them): the extent rounds to 2^24 + 4 in single precision,
+// so positions below it reach a column or row one past the last. Unit-step
+// runs that followed their positions alone would load past the image here.
+TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
+  const int32_t kBig = (1 << 24) + 3;
+  const float two23 = 0x1p23f, two24 = 0x1p24f;
+  int capped = 0, walksApart = 0;
+  for (const ImageShape& shape : {ImageShape{ImageKind::D2, kBig, 1, 1, 0, 0}, ImageShape{ImageKind::D2, 1, kBig, 1, 0, 0}}) {
+    for (Placement placement : {Placement::AtEnd, Placement::AtStart}) {
+      TestImage image(shape, placement);
+      Rng rng(8000);
+      image.fillRandom(rng);
+      const bool alongX = shape.width == kBig;
+      std::vector<model::SpanArgs> spans;
+      auto unit = [](float x0, float y0, int32_t first, uint64_t count) {
+        model::SpanArgs a;
+        a.origin[0] = x0, a.origin[1] = y0, a.step[0] = 1.0f, a.firstIndex = first, a.count = count;
+        return a;
+      };
+      if (alongX) {
+        // A tested run whose first column rounds up by half a texel; a
+        // counted run whose length reaches the extent as rounded.
+        spans.push_back(unit(two23 - 0.5f, 0.5f, (1 << 23) - 4, 8));
+        spans.push_back(unit(two24 - 4.0f, 0.5f, 0, 16));
+        // Pixel indices up to 2^24 and one past it, with positions that round:
+        // the walk's entries differ from the generic loop's, which the
+        // span takes once an index passes 2^24.
+        for (float x0 : {0.5f, 0.25f, 0.75f, 1.5f}) {
+          for (int32_t before = 3; before <= 12; ++before) {
+            for (uint64_t count : {1u, 4u, 5u, 8u}) spans.push_back(unit(x0, 0.5f, (1 << 24) - before, count));
+          }
+        }
+        for (int n = 0; n < 400; ++n) {
+          const float fraction = pick(rng, {0.0f, 0.25f, 0.5f, 0.75f});
+          const float base = std::floor(uniform(rng, 0x1p21f, two23)) + fraction;
+          const int32_t target = (1 << 24) - 70 + static_cast<int32_t>(rng() % 80);
+          if (rng() % 2) {
+            spans.push_back(unit(base, 0.5f, target - static_cast<int32_t>(base), 1 + rng() % 64));
+          } else {
+            spans.push_back(unit(two24 - static_cast<float>(rng() % 70), rng() % 8 ? 0.5f : 1.0f,
+                                 -static_cast<int32_t>(rng() % 8), 1 + rng() % 64));
+          }
+        }
+      }
+      for (int n = 0; n < 300; ++n) {  // any step, near the far end of the long axis
+        model::SpanArgs a;
+        const float end = two24 + static_cast<float>(uniformInt(rng, -40, 4));
+        a.origin[alongX ? 0 : 1] = end + pick(rng, {0.0f, 0.5f, -0.5f, 0.25f});
+        a.origin[alongX ? 1 : 0] = pick(rng, {0.0f, 0.5f, 0.999f, -0.5f});
+        a.step[alongX ? 0 : 1] = pick(rng, {1.0f, 0.5f, 2.0f, -1.0f, 0.25f, 3.0f});
+        a.step[alongX ? 1 : 0] = pick(rng, {0.0f, 0.0f, 0.5f});
+        a.firstIndex = uniformInt(rng, -8, 8);
+        a.count = 1 + rng() % 64;
+        spans.push_back(a);
+      }
+      for (unsigned s : kSpanSamplers) {
+        if (routine(s) == nullptr) continue;
+        const bool normalized = model::samplerFromIndex(s).normalized;
+        for (model::SpanArgs a : spans) {
+          if (normalized) {  // the same spans in image units; unit steps stay 1.0
+            a.origin[0] /= image.descriptor()->sizeF[0], a.origin[1] /= image.descriptor()->sizeF[1];
+            if (a.step[0] != 1.0f) a.step[0] /= image.descriptor()->sizeF[0];
+            a.step[1] /= image.descriptor()->sizeF[1];
+          }
+          model::SpanResult want;
+          const std::string broken = check(s, image, a, &want);
+          ASSERT_EQ(broken, "");
+          if (model::hasNearestBorderFastPath(s)) {
+            ASSERT_FALSE(want.trace.loadedOutside) << describeSpan(a);  // the runs stay inside the row
+          }
+          capped += want.trace.runCapped ? 1 : 0;
+          if (s == 1 && want.trace.path == model::SpanPath::UnitStepWalk &&
+              !compareSpan(want.output, model::genericSpan(*image.descriptor(), s, layout(), a).output).empty()) {
+            ++walksApart;
+          }
+        }
+      }
+    }
+  }
+  // The spans above do reach the caps.
+  if (!pending_.any()) {
+    EXPECT_GT(capped, 0);
+    EXPECT_GT(walksApart, 0);
+  }
+  skipIfPending();
+}
+
+RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanGuard);
+
+}  // namespace
+}  // namespace rgx::test

@@ -1,0 +1,93 @@
+// Span reads: one call samples a line of pixels, pixel m at
+// step * (firstIndex + m) + origin, into R, G, B, A arrays (transposed
+// table) or one (R, G, B, A) per pixel (plain table). Outputs receive whole
+// groups of four: ceil(count/4)*4 entries.
+#include <cstdio>
+#include <string>
+
+#include "demo.hpp"
+
+namespace unorm8_rgx::demo {
+namespace {
+
+constexpr unsigned kNearestClamp = 1;        // unnormalized, nearest, clamp to border: the fast path
+constexpr unsigned kNearestClampEdge = 2;    // unnormalized, nearest, clamp to edge: the generic loop
+constexpr unsigned kBilinearClampEdgeN = 26;  // normalized, linear, clamp to edge: the generic loop
+
+void showSpan(const Context& context) {
+  OwnedImage image(8, 4);
+  fillPattern(image);
+  std::printf("  the 8 x 4 pattern image (R = 36x); spans along row 1, coordinates in texels\n");
+
+  const unsigned borderSlot = Transposed_read_array_2d_ff + kNearestClamp;
+  const void* border = routineAt(context.tables, Table::Transposed, borderSlot);
+  if (!reportPending(border, "span read, nearest, clamp, transposed", Table::Transposed, borderSlot)) {
+    alignas(16) float r[16], g[16], b[16], a[16];
+    const int32_t status = as<ReadSpanTransposedFn>(border)(image.descriptor(), _mm_setr_ps(-2.5f, 1.5f, 0, 0),
+                                                            _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 13, r, g, b, a);
+    std::printf("  %-52s %s returns %d\n", "nearest, clamp to border, transposed",
+                slotText(Table::Transposed, borderSlot).c_str(), status);
+    std::printf("      origin (-2.5, 1.5), step (1, 0), 13 pixels: 16 entries per array\n");
+    std::printf("      R %s\n      A %s\n", floatsText(r, 16).c_str(), floatsText(a, 16).c_str());
+  }
+
+  const unsigned edgeSlot = Plain_read_array_2d_ff + kNearestClampEdge;
+  const void* edge = routineAt(context.tables, Table::Plain, edgeSlot);
+  if (!reportPending(edge, "span read, nearest, clamp_edge, interleaved", Table::Plain, edgeSlot)) {
+    alignas(16) float rgba[4 * 8];
+    as<ReadSpanFn>(edge)(image.descriptor(), _mm_setr_ps(10.0f, 1.5f, 0, 0), _mm_setr_ps(-3.0f, 0.0f, 0, 0), -1, 5,
+                         rgba);
+    std::printf("  %-52s %s\n", "nearest, clamp to edge, interleaved", slotText(Table::Plain, edgeSlot).c_str());
+    std::printf("      origin (10, 1.5), step (-3, 0), firstIndex -1, 5 pixels: x = 13, 10, 7, 4, 1 (then -2, -5, -8)\n");
+    float red[8];
+    for (int m = 0; m < 8; ++m) red[m] = rgba[4 * m];
+    std::printf("      R of entries 0-7 %s\n      entry 4 %s\n", floatsText(red, 8).c_str(), floatsText(rgba + 16, 4).c_str());
+  }
+
+  const unsigned bilinearSlot = Transposed_read_array_2d_ff + kBilinearClampEdgeN;
+  const void* bilinear = routineAt(context.tables, Table::Transposed, bilinearSlot);
+  if (!reportPending(bilinear, "span read, normalized bilinear, clamp_edge", Table::Transposed, bilinearSlot)) {
+    alignas(16) float r[4], g[4], b[4], a[4];
+    as<ReadSpanTransposedFn>(bilinear)(image.descriptor(), _mm_setr_ps(0.0625f, 0.375f, 0, 0),
+                                       _mm_setr_ps(0.125f, 0.0f, 0, 0), 0, 4, r, g, b, a);
+    std::printf("  %-52s %s\n", "normalized bilinear, clamp to edge, transposed",
+                slotText(Table::Transposed, bilinearSlot).c_str());
+    std::printf("      origin (0.0625, 0.375), step (0.125, 0): texel centres 0 to 3 of row 1\n");
+    std::printf("      R %s\n      G %s\n", floatsText(r, 4).c_str(), floatsText(g, 4).c_str());
+  }
+}
+
+// Throughput: one span per row of the image, one pixel per texel, a little
+// off the texel centres.
+template <Table Layout>
+uint64_t rowSpans(Build, const void* routine, OwnedImage& image) {
+  static float planes[4][kThroughputWidth] __attribute__((aligned(16)));
+  static float colours[4 * kThroughputWidth] __attribute__((aligned(16)));
+  const uint64_t count = static_cast<uint64_t>(image.width());
+  for (int32_t y = 0; y < image.height(); ++y) {
+    const __m128 origin = _mm_setr_ps(0.25f, static_cast<float>(y) + 0.5f, 0, 0), step = _mm_setr_ps(1, 0, 0, 0);
+    if constexpr (Layout == Table::Transposed) {
+      as<ReadSpanTransposedFn>(routine)(image.descriptor(), origin, step, 0, count, planes[0], planes[1], planes[2],
+                                        planes[3]);
+    } else {
+      as<ReadSpanFn>(routine)(image.descriptor(), origin, step, 0, count, colours);
+    }
+  }
+  return count * static_cast<uint64_t>(image.height());
+}
+
+const SectionRegistration registered{Section{
+    60,
+    "Span reads",
+    showSpan,
+    {
+        {"span, nearest clamp, transposed (fast path)", Table::Transposed, Transposed_read_array_2d_ff + kNearestClamp,
+         rowSpans<Table::Transposed>},
+        {"span, nearest clamp, interleaved (fast path)", Table::Plain, Plain_read_array_2d_ff + kNearestClamp,
+         rowSpans<Table::Plain>},
+        {"span, nearest clamp_edge, transposed (generic)", Table::Transposed,
+         Transposed_read_array_2d_ff + kNearestClampEdge, rowSpans<Table::Transposed>},
+    }}};
+
+}  // namespace
+}  // namespace unorm8_rgx::demo
