@@ -3,12 +3,12 @@
 //
 //   span/read/nearest_clamp_unit_step/<build>/<layout>   s = 1, the fast path's row run
 //   span/read/generic_nearest_clamp_edge/<build>/<layout> s = 2, one four-pixel read per group
+//   span/read/.../model/<layout>                          the scalar model of the same span
 //   span/store/plain_16_bytes_per_pixel/host/<layout>     the outputs written with 16-byte stores
 //
 // The span: origin (32.5, 1.5), step (1, 0), firstIndex 0, 4000 pixels, all
 // inside row 1 of a 4096 x 4 image. Outputs are 16- but not 32-byte aligned,
-// as hosts may pass them. "ns_per_pixel" is the time of one call over its
-// pixels.
+// as hosts may pass them. One call an iteration.
 #include <benchmark/benchmark.h>
 
 #include <immintrin.h>
@@ -18,11 +18,10 @@
 #include <string>
 
 #include "bench_support.hpp"
+#include "model/span.hpp"
 
 namespace rgx::bench {
 namespace {
-
-namespace h = unorm8_rgx::host;
 
 constexpr int32_t kRowTexels = 4096;
 constexpr uint64_t kPixels = 4000;
@@ -60,12 +59,6 @@ struct Outputs {
   }
 };
 
-void perPixel(benchmark::State& state) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPixels));
-  state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations() * kPixels),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // Span reads take and return no 256-bit values: every build is called alike.
 void spanTransposed(benchmark::State& state, const void* routine) {
   auto* fn = as<unorm8_rgx::ReadSpanTransposedFn>(routine);
@@ -76,7 +69,6 @@ void spanTransposed(benchmark::State& state, const void* routine) {
         fn(rowImage().descriptor(), origin, step, 0, kPixels, out.plane[0], out.plane[1], out.plane[2], out.plane[3]));
     benchmark::ClobberMemory();
   }
-  perPixel(state);
 }
 
 void spanInterleaved(benchmark::State& state, const void* routine) {
@@ -87,7 +79,6 @@ void spanInterleaved(benchmark::State& state, const void* routine) {
     benchmark::DoNotOptimize(fn(rowImage().descriptor(), origin, step, 0, kPixels, out.rgba));
     benchmark::ClobberMemory();
   }
-  perPixel(state);
 }
 
 // The baseline: the same bytes, one 16-byte store each, of a value that is
@@ -107,7 +98,6 @@ void plainStoreTransposed(benchmark::State& state) {
     storePlanes(out.plane, _mm_set1_ps(0.5f));
     benchmark::ClobberMemory();
   }
-  perPixel(state);
 }
 void plainStoreInterleaved(benchmark::State& state) {
   Outputs out;
@@ -115,7 +105,13 @@ void plainStoreInterleaved(benchmark::State& state) {
     storeColours(out.rgba, _mm_set1_ps(0.5f));
     benchmark::ClobberMemory();
   }
-  perPixel(state);
+}
+
+void modelSpan(benchmark::State& state, unsigned sampler, Table layout) {
+  model::SpanArgs args;
+  args.origin[0] = kX0, args.origin[1] = kY0, args.step[0] = 1.0f, args.count = kPixels;
+  const model::Layout l = layout == Table::Transposed ? model::Layout::Transposed : model::Layout::Interleaved;
+  for (auto _ : state) benchmark::DoNotOptimize(model::readSpan(*rowImage().descriptor(), sampler, l, args));
 }
 
 bool registerAll() {
@@ -125,17 +121,20 @@ bool registerAll() {
   };
   const Read reads[] = {{"nearest_clamp_unit_step", 1}, {"generic_nearest_clamp_edge", 2}};
   for (const Read& r : reads) {
-    for (Build b : h::kAllBuilds) {
-      if (!cpuRuns(b)) continue;
-      const std::string stem = std::string("span/read/") + r.variant + "/" + h::buildName(b);
-      const void* transposed = routineAt(b, Table::Transposed, unorm8_rgx::Transposed_read_array_2d_ff + r.sampler);
-      const void* plain = routineAt(b, Table::Plain, unorm8_rgx::Plain_read_array_2d_ff + r.sampler);
-      if (transposed != nullptr) benchmark::RegisterBenchmark((stem + "/transposed").c_str(), spanTransposed, transposed);
-      if (plain != nullptr) benchmark::RegisterBenchmark((stem + "/interleaved").c_str(), spanInterleaved, plain);
-    }
+    const Row row{"span", "read", r.variant};
+    const unsigned s = r.sampler;
+    registerWithModel(
+        row, Table::Transposed, unorm8_rgx::Transposed_read_array_2d_ff + s, kPixels,
+        [](benchmark::State& st, Build, const void* routine) { spanTransposed(st, routine); },
+        [s](benchmark::State& st) { modelSpan(st, s, Table::Transposed); });
+    registerWithModel(
+        row, Table::Plain, unorm8_rgx::Plain_read_array_2d_ff + s, kPixels,
+        [](benchmark::State& st, Build, const void* routine) { spanInterleaved(st, routine); },
+        [s](benchmark::State& st) { modelSpan(st, s, Table::Plain); });
   }
-  benchmark::RegisterBenchmark("span/store/plain_16_bytes_per_pixel/host/transposed", plainStoreTransposed);
-  benchmark::RegisterBenchmark("span/store/plain_16_bytes_per_pixel/host/interleaved", plainStoreInterleaved);
+  const Row store{"span", "store", "plain_16_bytes_per_pixel"};
+  registerBaseline(store, "host", Table::Transposed, kPixels, plainStoreTransposed);
+  registerBaseline(store, "host", Table::Plain, kPixels, plainStoreInterleaved);
   return true;
 }
 
