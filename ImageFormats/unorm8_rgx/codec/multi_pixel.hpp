@@ -60,6 +60,31 @@ RGX_STAGE Colours gatherColours(const uint8_t* data, const OffsetPairs& offsets,
                                loadedAlpha(scale));
 }
 
+// The nearest reads' texel words of four pixels (the alpha byte set where a
+// texel was loaded, word 0 for a border pixel), decoded into the layout's
+// result. The interleaved layout decodes each pixel's word on its own: its
+// four bytes converted and scaled are the (R, G, B, A) the planes would give
+// (B's byte is 0, and 0 times decodeScale the planes' +0.0), without the
+// shuffles that arrange planes per pixel.
+template <Layout L>
+RGX_STAGE Read4Result decodeNearestWords(__m128i words, __m128 scale, __m128i byteMask) {
+  if constexpr (L == Layout::Transposed) {
+    return planesResult(ColoursOf<L>::decodeWords(widenWordsTransposed(words, byteMask), scale));
+  } else {
+    return decodePixels(widenWordsPixels(words), scale);
+  }
+}
+
+// The nearest reads' gather of four texels that are all loaded.
+template <Layout L>
+RGX_STAGE Read4Result nearestGather(const uint8_t* data, const OffsetPairs& offsets, __m128 scale, __m128i byteMask) {
+  if constexpr (L == Layout::Transposed) {
+    return planesResult(gatherColours<ColoursOf<L>>(data, offsets, scale, byteMask));
+  } else {
+    return decodePixels(widenWordsPixels(gatherTexels(data, offsets, splat(static_cast<int32_t>(kAlphaByte)))), scale);
+  }
+}
+
 template <Layout L, class Colours>
 RGX_STAGE Read4Result arrange(const Colours& c) {
   if constexpr (L == Layout::Transposed) {

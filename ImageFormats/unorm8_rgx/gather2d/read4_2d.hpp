@@ -54,7 +54,6 @@ RGX_STAGE Read4Result fourTexelRun(const uint8_t* first, __m128 scale, __m128i b
 
 template <AddressMode Mode, bool Normalized, Layout L>
 RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m128 y) {
-  using Colours = ColoursOf<L>;
   const __m128 size = sizeOf(image);
   const __m128i maxIndex = maxIndexOf(image);
   const NearestIndex col = nearestIndex<Mode, Normalized>(x, broadcastLane<0>(size), broadcastLane<0>(maxIndex));
@@ -68,7 +67,7 @@ RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m12
     const int outside = signMask(_mm_or_ps(col.outside, row.outside));
     if (outside != 0) {
       const __m128i words = gatherWordsMasked(data, texelOffsets(col.index, row.index, image->rowPitch), outside);
-      return arrange<L>(Colours::decodeWords(widenWordsTransposed(words, byteMask), scale));
+      return decodeNearestWords<L>(words, scale, byteMask);
     }
   }
 
@@ -81,7 +80,7 @@ RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m12
     return fourTexelRun<L>(start, scale, byteMask, runAlphaOf<L>(image));
   }
 
-  return arrange<L>(gatherColours<Colours>(data, texelOffsets(col.index, row.index, image->rowPitch), scale, byteMask));
+  return nearestGather<L>(data, texelOffsets(col.index, row.index, image->rowPitch), scale, byteMask);
 }
 
 // ---------------------------------------------------------------------------

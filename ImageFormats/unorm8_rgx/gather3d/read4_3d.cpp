@@ -24,7 +24,6 @@ namespace {
 
 template <AddressMode Mode, bool Normalized, Layout L>
 inline Read4Result readNearest(const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {
-  using Colours = ColoursOf<L>;
   const __m128 sizes = sizeOf(image);
   // Indices are bounded by maxIndex, not by a bound formed from sizeF: above
   // 2^24 texels sizeF can round up past the extent, and trunc(sizeF) - 1 is
@@ -43,11 +42,10 @@ inline Read4Result readNearest(const ImageDescriptor* image, __m128 x, __m128 y,
     // per-pixel branches.
     const int outside = signMask(_mm_or_ps(_mm_or_ps(i.outside, j.outside), k.outside));
     if (outside != 0) {
-      const __m128i words = gatherWordsMasked(texelsOf(image), offsets, outside);
-      return arrange<L>(Colours::decodeWords(widenWordsTransposed(words, byteMask), scale));
+      return decodeNearestWords<L>(gatherWordsMasked(texelsOf(image), offsets, outside), scale, byteMask);
     }
   }
-  return arrange<L>(gatherColours<Colours>(texelsOf(image), offsets, scale, byteMask));
+  return nearestGather<L>(texelsOf(image), offsets, scale, byteMask);
 }
 
 // ---------------------------------------------------------------------------
