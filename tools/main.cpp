@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -73,12 +74,13 @@ unsigned pendingSlots(const void* const* table, unsigned size) {
 }
 
 // Throughput figures are the median of kRounds rounds on this one thread,
-// each repeating the batch for at least kRoundSeconds of the thread's CPU
-// time after a warm-up round: time the thread spends descheduled on a busy
-// machine does not count, and a round disturbed all the same moves a few
-// rounds, not the median.
+// each repeating a batch for at least kRoundSeconds of the thread's CPU time
+// (time spent descheduled does not count). The rounds are taken in passes
+// over the whole table, one round of every figure a pass, so that a busy
+// spell of the machine touches a round of many figures, not every round of
+// a few.
 constexpr int kRounds = 15;
-constexpr double kRoundSeconds = 0.004;
+constexpr double kRoundSeconds = 0.002;
 
 double threadSeconds() {
   timespec t{};
@@ -86,11 +88,12 @@ double threadSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-template <class Batch>
-double mpixelsPerSecond(Batch batch) {
-  batch();  // warm the caches and the branch predictors
-  std::vector<double> rounds;
-  for (int round = 0; round < kRounds; ++round) {
+// One figure of the table: a batch of calls, and the rate of each round.
+struct Figure {
+  std::function<uint64_t()> batch;  // empty: the slot is pending, or the row has no model
+  std::vector<double> rounds;       // Mpixel/s
+
+  void measureRound() {
     const double start = threadSeconds();
     uint64_t pixels = 0;
     double seconds = 0.0;
@@ -100,9 +103,11 @@ double mpixelsPerSecond(Batch batch) {
     } while (seconds < kRoundSeconds);
     rounds.push_back(static_cast<double>(pixels) / seconds * 1e-6);
   }
-  std::nth_element(rounds.begin(), rounds.begin() + kRounds / 2, rounds.end());
-  return rounds[kRounds / 2];
-}
+  double median() {
+    std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
+    return rounds[rounds.size() / 2];
+  }
+};
 
 void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
                      const std::vector<Section>& sections) {
@@ -113,31 +118,53 @@ void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
     builds.push_back(b);
     tables.push_back(host::findTables(library, b));
   }
+  OwnedImage image(kThroughputWidth, kThroughputHeight);
+  fillPattern(image);
+  // One line per row: the builds' figures, then the model's.
+  std::vector<const ThroughputRow*> rows;
+  std::vector<std::vector<Figure>> figures;
+  for (const Section& section : sections) {
+    for (const ThroughputRow& row : section.rows) {
+      rows.push_back(&row);
+      std::vector<Figure>& line = figures.emplace_back(builds.size() + 1);
+      for (std::size_t i = 0; i < builds.size(); ++i) {
+        const void* routine = routineAt(tables[i], row.table, row.slot);
+        if (routine != nullptr) line[i].batch = [&row, &image, build = builds[i], routine] {
+          return row.batch(build, routine, image);
+        };
+      }
+      if (row.model != nullptr) line.back().batch = [&row, &image] { return row.model(image); };
+    }
+  }
   std::printf("\n== Throughput, Mpixel/s of CPU time (%d x %d image; one thread, median of %d rounds of %g ms) ==\n",
               kThroughputWidth, kThroughputHeight, kRounds, kRoundSeconds * 1e3);
+  std::fflush(stdout);
+  for (auto& line : figures) {
+    for (Figure& f : line) {
+      if (f.batch) f.batch();  // warm the caches and the branch predictors
+    }
+  }
+  for (int pass = 0; pass < kRounds; ++pass) {
+    for (auto& line : figures) {
+      for (Figure& f : line) {
+        if (f.batch) f.measureRound();
+      }
+    }
+  }
   std::printf("  %-44s", "operation");
   for (Build b : builds) std::printf(" %9s", host::buildName(b));
   std::printf(" %9s\n", "model");
-  OwnedImage image(kThroughputWidth, kThroughputHeight);
-  fillPattern(image);
-  for (const Section& section : sections) {
-    for (const ThroughputRow& row : section.rows) {
-      std::printf("  %-44s", row.operation);
-      for (std::size_t i = 0; i < builds.size(); ++i) {
-        const void* routine = routineAt(tables[i], row.table, row.slot);
-        if (routine == nullptr) {
-          std::printf(" %9s", "pending");
-        } else {
-          std::printf(" %9.1f", mpixelsPerSecond([&] { return row.batch(builds[i], routine, image); }));
-        }
-        std::fflush(stdout);
-      }
-      if (row.model == nullptr) {
-        std::printf(" %9s\n", "-");
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::printf("  %-44s", rows[r]->operation);
+    for (std::size_t i = 0; i < figures[r].size(); ++i) {
+      Figure& f = figures[r][i];
+      if (f.batch) {
+        std::printf(" %9.1f", f.median());
       } else {
-        std::printf(" %9.1f\n", mpixelsPerSecond([&] { return row.model(image); }));
+        std::printf(" %9s", i < builds.size() ? "pending" : "-");
       }
     }
+    std::printf("\n");
   }
 }
 
