@@ -1,18 +1,37 @@
 // What every benchmark suite shares: the library loaded once as a host loads
-// it, the builds this processor runs, one image, and registration of a
-// benchmark per build (named "<name>/<build>") beside its scalar model
-// counterpart ("<name>/model"), so that ratios can be read off one run.
+// it, the builds this processor runs, one image, and the naming and
+// registration of benchmarks.
 //
-// Scalar model routines are written from tests/model/codec.hpp with the
-// signature of the table entry they stand beside.
+// Every benchmark is named <suite>/<operation>/<variant>/<build>/<layout>:
+//   build   SSE3, SSE41 or AVX10 (the library's routine, called through its
+//           table slot), model (the scalar model of tests/model/ doing the
+//           same work behind the same kind of call), or another baseline
+//           (plain: the scalar sampler a host writes for itself)
+//   layout  transposed or interleaved: the table the routine sits in
+// One iteration is one call (or one group of calls, said by the suite). Each
+// benchmark counts the pixels it handles (texels for stores); the reporter
+// (bench/main.cpp) turns that into the counter per_pixel and into speed-ups
+// over baselines: x_model (over the model twin, the same name with build
+// "model") on every benchmark that has one, and whatever other baselines a
+// suite names. A speed-up is the baseline's time per pixel over this
+// benchmark's, from the same kind of run (median over median when repeated);
+// it is reported when the baseline ran before it in the same program.
+//
+// A new suite is a bench/*_bench.cpp file that registers its benchmarks at
+// static initialization:
+//   const Row row{"span", "read", "bilinear_clamp_edge"};
+//   registerModel(row, Table::Transposed, kPixels, modelBody);     // body(state)
+//   registerBuilds(row, Table::Transposed, slot, kPixels, body);   // body(state, build, routine)
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "host/cpu.hpp"
 #include "host/library.hpp"
@@ -24,7 +43,12 @@ using unorm8_rgx::host::Build;
 using unorm8_rgx::host::OwnedImage;
 using unorm8_rgx::host::Tables;
 
+// Which table a routine sits in: the transposed table (colours one vector or
+// array per channel, and every single-pixel routine) or the plain one
+// (colours one (R, G, B, A) value per pixel).
 enum class Table { Transposed, Plain };
+
+inline const char* layoutName(Table table) { return table == Table::Transposed ? "transposed" : "interleaved"; }
 
 // UNORM8_RGX_LIBRARY in the environment, else the library of this build tree.
 inline const unorm8_rgx::host::Library& benchLibrary() {
@@ -52,9 +76,9 @@ Fn* as(const void* routine) {
   return reinterpret_cast<Fn*>(const_cast<void*>(routine));
 }
 
-// The image every suite runs on: 512 x 64 texels, rows 1 KiB apart and
-// 16-byte aligned (64 KiB of texels: it stays in the L2 cache), filled with
-// seeded pseudo-random bytes.
+// The image the row-walking suites run on: 512 x 64 texels, rows 1 KiB apart
+// and 16-byte aligned (64 KiB of texels: it stays in the L2 cache), filled
+// with seeded pseudo-random bytes.
 inline constexpr int32_t kImageWidth = 512;
 inline constexpr int32_t kImageHeight = 64;
 inline OwnedImage& benchImage() {
@@ -73,36 +97,94 @@ inline OwnedImage& benchImage() {
   return image;
 }
 
-// Registers body(state, build, routine) once per build the processor runs.
-// A pending slot still gets its benchmark, which reports the slot as pending.
+// ---------------------------------------------------------------------------
+// Names and baselines
+
+// The first three parts of a benchmark's name.
+struct Row {
+  std::string suite, operation, variant;
+
+  std::string name(const std::string& build, Table layout) const {
+    return suite + "/" + operation + "/" + variant + "/" + build + "/" + layoutName(layout);
+  }
+};
+
+inline constexpr const char* kModel = "model";
+
+// A speed-up a benchmark reports: counter = baseline's per_pixel / its own.
+// An empty build means the benchmark's own build.
+struct Baseline {
+  std::string counter;
+  Row row;
+  std::string build;
+  Table layout;
+};
+
+// Benchmark name -> (counter, baseline benchmark name); read by the reporter.
+inline std::map<std::string, std::vector<std::pair<std::string, std::string>>>& baselineRegistry() {
+  static std::map<std::string, std::vector<std::pair<std::string, std::string>>> registry;
+  return registry;
+}
+
+namespace detail {
+inline void countPixels(benchmark::State& state, uint64_t pixelsPerIteration) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(pixelsPerIteration));
+}
+}  // namespace detail
+
+// A benchmark that is not a library routine (the model, a host's own
+// sampler): body(state).
 template <class Body>
-void registerPerBuild(const std::string& name, Table table, unsigned slot, Body body) {
+void registerBaseline(const Row& row, const std::string& build, Table layout, uint64_t pixelsPerIteration,
+                      Body body) {
+  benchmark::RegisterBenchmark(row.name(build, layout).c_str(), [=](benchmark::State& state) {
+    body(state);
+    detail::countPixels(state, pixelsPerIteration);
+  });
+}
+
+// The model twin of row/layout: body(state) runs the scalar model on the same
+// work. Register it before the builds' benchmarks, so that it runs first and
+// their x_model can be reported.
+template <class Body>
+void registerModel(const Row& row, Table layout, uint64_t pixelsPerIteration, Body body) {
+  registerBaseline(row, kModel, layout, pixelsPerIteration, body);
+}
+
+// One benchmark per build the processor runs: body(state, build, routine)
+// calls the routine of the slot. Each reports x_model, and the extra
+// baselines given. A pending (null) slot still gets its benchmark, which
+// reports the slot as pending.
+template <class Body>
+void registerBuilds(const Row& row, Table layout, unsigned slot, uint64_t pixelsPerIteration, Body body,
+                    const std::vector<Baseline>& extra = {}) {
   for (Build build : unorm8_rgx::host::kAllBuilds) {
     if (!cpuRuns(build)) continue;
-    const void* routine = routineAt(build, table, slot);
-    benchmark::RegisterBenchmark((name + "/" + unorm8_rgx::host::buildName(build)).c_str(),
-                                 [=](benchmark::State& state) {
-                                   if (routine == nullptr) {
-                                     state.SkipWithError("the slot is pending");
-                                     return;
-                                   }
-                                   body(state, build, routine);
-                                 });
+    const std::string buildName = unorm8_rgx::host::buildName(build);
+    const std::string name = row.name(buildName, layout);
+    auto& baselines = baselineRegistry()[name];
+    baselines.emplace_back("x_model", row.name(kModel, layout));
+    for (const Baseline& b : extra) {
+      baselines.emplace_back(b.counter, b.row.name(b.build.empty() ? buildName : b.build, b.layout));
+    }
+    const void* routine = routineAt(build, layout, slot);
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+      if (routine == nullptr) {
+        state.SkipWithError("the slot is pending");
+        return;
+      }
+      body(state, build, routine);
+      detail::countPixels(state, pixelsPerIteration);
+    });
   }
 }
 
-// Registers body(state, build, routine) for a scalar model routine: a plain
-// function with the signature of the table entry, built from the model's
-// codec and kept out of line, so that it does the same work behind the same
-// kind of call. It is called as the SSE builds' routines are.
-template <class Body>
-void registerModel(const std::string& name, const void* routine, Body body) {
-  benchmark::RegisterBenchmark((name + "/model").c_str(),
-                               [=](benchmark::State& state) { body(state, Build::SSE3, routine); });
-}
-
-inline void setPixelsProcessed(benchmark::State& state, uint64_t pixelsPerIteration) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(pixelsPerIteration));
+// The model twin, then the builds.
+template <class Body, class ModelBody>
+void registerWithModel(const Row& row, Table layout, unsigned slot, uint64_t pixelsPerIteration, Body body,
+                       ModelBody modelBody, const std::vector<Baseline>& extra = {}) {
+  registerModel(row, layout, pixelsPerIteration, modelBody);
+  registerBuilds(row, layout, slot, pixelsPerIteration, body, extra);
 }
 
 }  // namespace rgx::bench

@@ -1,28 +1,32 @@
-// Four-pixel 2D reads per build and layout on each path, next to four
-// single-pixel reads of the same pixels and the scalar model: time per pixel.
+// Four- and eight-pixel 2D reads per build and layout on each loading path,
+// beside their baselines, all on the same pixels of a 256 x 256 image:
 //
-//   read4/<build>/<layout>/<filter>/<path>    one four-pixel call
-//   read8/<build>/<layout>/<filter>/<path>    one eight-pixel call (two groups)
-//   single4/<build>/<filter>/<path>           four single-pixel calls
-//   model/<filter>/<path>                      the scalar model
+//   gather2d/read4/<variant>/<build>/<layout>     one four-pixel call
+//   gather2d/read8/<variant>/<build>/<layout>     one eight-pixel call (two groups)
+//   gather2d/single4/<variant>/<build>/transposed four single-pixel calls
+//   .../model/<layout>                            the scalar model, same work
+//   gather2d/read4/<variant>/plain/<layout>       bilinear variants: four pixels
+//                                                 of a host's own scalar sampler
+//
+// <variant> is the filter and the path: nearest_run, nearest_gather,
+// nearest_masked_gather, bilinear_four_run, bilinear_eight_run,
+// bilinear_gather, bilinear_masked_gather. The four- and eight-pixel reads
+// report x_model, x_single4 (over four single-pixel calls of their build) and,
+// bilinear, x_plain (over the plain sampler).
 //
 // Each path's inputs are checked against the model's path choice before the
-// benchmarks are registered, so a row measures the path it names. A slot that
-// is still null has no row.
-#include <benchmark/benchmark.h>
-
+// benchmarks are registered, so a row measures the path it names.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <random>
-#include <string>
 #include <vector>
 
-#include "host/cpu.hpp"
-#include "host/library.hpp"
+#include "bench_support.hpp"
 #include "host/records.hpp"
 #include "model/gather2d.hpp"
+#include "model/single_reads.hpp"
+#include "plain_sampler.hpp"
 
+namespace rgx::bench {
 namespace {
 
 namespace h = unorm8_rgx::host;
@@ -39,8 +43,6 @@ struct Image {
     std::mt19937 rng(3);
     for (uint8_t& b : texels) b = static_cast<uint8_t>(rng());
     record = h::describe2D(texels.data(), kSide, kSide, 2u * kSide, pools);
-    record.readPool = pools.readPool();
-    record.writePool = pools.writePool();
   }
 };
 Image& image() {
@@ -53,8 +55,8 @@ struct Group {
 };
 
 struct PathInputs {
-  const char* filter;  // "nearest" or "bilinear"
-  const char* path;
+  const char* variant;
+  bool bilinear;
   unsigned sampler;
   Read4Path expected;
   std::vector<Group> groups;
@@ -72,36 +74,36 @@ std::vector<PathInputs> makeInputs() {
   };
   auto start = [&] { return static_cast<float>(std::uniform_int_distribution<int>(8, kSide - 24)(rng)); };
   std::vector<PathInputs> in;
-  in.push_back({"nearest", "run", 2, Read4Path::FourTexelRun, groups([&](Group& g) {
+  in.push_back({"nearest_run", false, 2, Read4Path::FourTexelRun, groups([&](Group& g) {
                   const float x0 = start(), y0 = start() + 0.5f;
                   for (int k = 0; k < 4; ++k) g.x[k] = x0 + 0.3f + static_cast<float>(k), g.y[k] = y0;
                 })});
-  in.push_back({"nearest", "gather", 2, Read4Path::Gather, groups([&](Group& g) {
+  in.push_back({"nearest_gather", false, 2, Read4Path::Gather, groups([&](Group& g) {
                   for (int k = 0; k < 4; ++k) g.x[k] = within(rng, 0, kSide), g.y[k] = within(rng, 0, kSide);
                 })});
-  in.push_back({"nearest", "masked-gather", 1, Read4Path::MaskedGather, groups([&](Group& g) {
+  in.push_back({"nearest_masked_gather", false, 1, Read4Path::MaskedGather, groups([&](Group& g) {
                   for (int k = 0; k < 4; ++k) g.x[k] = within(rng, 0, kSide), g.y[k] = within(rng, 0, kSide);
                   g.x[3] = -3.0f;
                 })});
-  in.push_back({"bilinear", "four-run", 18, Read4Path::FourTexelRun, groups([&](Group& g) {
+  in.push_back({"bilinear_four_run", true, 18, Read4Path::FourTexelRun, groups([&](Group& g) {
                   const float x0 = start(), y0 = start() + 0.6f;
                   for (int k = 0; k < 4; ++k) g.x[k] = x0 + 0.3f + static_cast<float>(k), g.y[k] = y0;
                 })});
-  in.push_back({"bilinear", "eight-run", 18, Read4Path::EightTexelRun, groups([&](Group& g) {
+  in.push_back({"bilinear_eight_run", true, 18, Read4Path::EightTexelRun, groups([&](Group& g) {
                   const float x0 = start(), y0 = start() + 0.6f;
                   for (int k = 0; k < 4; ++k) g.x[k] = x0 + 0.3f + 2.0f * static_cast<float>(k), g.y[k] = y0;
                 })});
-  in.push_back({"bilinear", "gather", 18, Read4Path::Gather, groups([&](Group& g) {
+  in.push_back({"bilinear_gather", true, 18, Read4Path::Gather, groups([&](Group& g) {
                   for (int k = 0; k < 4; ++k) g.x[k] = within(rng, 2, kSide - 2), g.y[k] = within(rng, 2, kSide - 2);
                 })});
-  in.push_back({"bilinear", "masked-gather", 17, Read4Path::MaskedGather, groups([&](Group& g) {
+  in.push_back({"bilinear_masked_gather", true, 17, Read4Path::MaskedGather, groups([&](Group& g) {
                   for (int k = 0; k < 4; ++k) g.x[k] = within(rng, 2, kSide - 2), g.y[k] = within(rng, 2, kSide - 2);
                   g.x[3] = 0.2f;  // one footprint straddles the left edge
                 })});
   for (PathInputs& p : in) {
     for (Group& g : p.groups) {
       if (model::read4(image().record, p.sampler, g.x, g.y).trace.path != p.expected) {
-        std::fprintf(stderr, "gather2d bench: %s/%s inputs miss their path\n", p.filter, p.path);
+        std::fprintf(stderr, "gather2d bench: %s inputs miss their path\n", p.variant);
         std::abort();
       }
     }
@@ -114,44 +116,7 @@ const std::vector<PathInputs>& inputs() {
   return in;
 }
 
-// Pixels per iteration: 4 for a four-pixel call, 8 for an eight-pixel one.
-void perPixel(benchmark::State& state, int pixels = 4) {
-  state.SetItemsProcessed(state.iterations() * pixels);
-  state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * pixels,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-// The routines are called directly, as a host would: both result types are
-// returned in memory and x, y travel as __m128 in every build, so only the
-// AVX10 caller needs AVX code (to leave the upper halves clean around it).
-void read4Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = reinterpret_cast<unorm8_rgx::Read4Fn*>(const_cast<void*>(routine));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const Group& g = p->groups[i++ % kGroups];
-    const unorm8_rgx::Float4x4 r = fn(&image().record, _mm_loadu_ps(g.x), _mm_loadu_ps(g.y));
-    benchmark::DoNotOptimize(r);
-  }
-  perPixel(state);
-}
-
-__attribute__((target("avx"))) void read4Avx10Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = reinterpret_cast<unorm8_rgx::Read4Avx10Fn*>(const_cast<void*>(routine));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const Group& g = p->groups[i++ % kGroups];
-    const unorm8_rgx::Float8x2 r = fn(&image().record, _mm_loadu_ps(g.x), _mm_loadu_ps(g.y));
-    benchmark::DoNotOptimize(r);
-  }
-  perPixel(state);
-}
-
-// The eight-pixel reads return their 128 bytes through the hidden result
-// pointer; declared explicitly so that the result area is ours (32-byte
-// aligned). The SSE builds take x and y in memory, AVX10 in YMM registers, so
-// each is called from code of its own instruction set.
-using Read8ExplicitFn = unorm8_rgx::Float32*(unorm8_rgx::Float32*, const unorm8_rgx::ImageDescriptor*, __m256, __m256);
-
+// Groups i and i + 1 as the eight pixels of one call.
 struct alignas(32) Eight {
   float x[8], y[8];
 };
@@ -166,8 +131,38 @@ std::vector<Eight> eightOf(const PathInputs* p) {
   return e;
 }
 
-void read8Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = reinterpret_cast<Read8ExplicitFn*>(const_cast<void*>(routine));
+// ---------------------------------------------------------------------------
+// The library's routines, called directly as a host calls them: both
+// four-pixel result types are returned in memory and x, y travel as __m128 in
+// every build, so only the AVX10 caller needs AVX code (to leave the upper
+// halves clean around it).
+
+template <class Fn>
+inline __attribute__((always_inline)) void read4Loop(benchmark::State& state, const void* routine,
+                                                     const PathInputs* p) {
+  auto* fn = as<Fn>(routine);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Group& g = p->groups[i++ % kGroups];
+    const auto r = fn(&image().record, _mm_loadu_ps(g.x), _mm_loadu_ps(g.y));
+    benchmark::DoNotOptimize(r);
+  }
+}
+void read4(benchmark::State& state, const void* routine, const PathInputs* p) {
+  read4Loop<unorm8_rgx::Read4Fn>(state, routine, p);
+}
+__attribute__((target("avx"))) void read4Avx10(benchmark::State& state, const void* routine, const PathInputs* p) {
+  read4Loop<unorm8_rgx::Read4Avx10Fn>(state, routine, p);
+}
+
+// The eight-pixel reads return their 128 bytes through the hidden result
+// pointer; declared explicitly so that the result area is ours (32-byte
+// aligned). The SSE builds take x and y in memory, AVX10 in YMM registers, so
+// each is called from code of its own instruction set.
+using Read8ExplicitFn = unorm8_rgx::Float32*(unorm8_rgx::Float32*, const unorm8_rgx::ImageDescriptor*, __m256, __m256);
+
+void read8(benchmark::State& state, const void* routine, const PathInputs* p) {
+  auto* fn = as<Read8ExplicitFn>(routine);
   const std::vector<Eight> e = eightOf(p);
   alignas(32) unorm8_rgx::Float32 out;
   std::size_t i = 0;
@@ -178,11 +173,10 @@ void read8Bench(benchmark::State& state, const void* routine, const PathInputs* 
     std::memcpy(&y, g.y, sizeof y);
     benchmark::DoNotOptimize(fn(&out, &image().record, x, y));
   }
-  perPixel(state, 8);
 }
 
-__attribute__((target("avx"))) void read8Avx10Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = reinterpret_cast<Read8ExplicitFn*>(const_cast<void*>(routine));
+__attribute__((target("avx"))) void read8Avx10(benchmark::State& state, const void* routine, const PathInputs* p) {
+  auto* fn = as<Read8ExplicitFn>(routine);
   const std::vector<Eight> e = eightOf(p);
   alignas(32) unorm8_rgx::Float32 out;
   std::size_t i = 0;
@@ -190,11 +184,10 @@ __attribute__((target("avx"))) void read8Avx10Bench(benchmark::State& state, con
     const Eight& g = e[i++ % kGroups];
     benchmark::DoNotOptimize(fn(&out, &image().record, _mm256_load_ps(g.x), _mm256_load_ps(g.y)));
   }
-  perPixel(state, 8);
 }
 
-void single4Bench(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = reinterpret_cast<unorm8_rgx::ReadImageFFn*>(const_cast<void*>(routine));
+void single4(benchmark::State& state, const void* routine, const PathInputs* p) {
+  auto* fn = as<unorm8_rgx::ReadImageFFn>(routine);
   std::size_t i = 0;
   for (auto _ : state) {
     const Group& g = p->groups[i++ % kGroups];
@@ -203,54 +196,95 @@ void single4Bench(benchmark::State& state, const void* routine, const PathInputs
       benchmark::DoNotOptimize(r);
     }
   }
-  perPixel(state);
 }
 
-void modelBench(benchmark::State& state, const PathInputs* p) {
+// ---------------------------------------------------------------------------
+// Baselines
+
+model::Layout modelLayout(Table layout) {
+  return layout == Table::Transposed ? model::Layout::Transposed : model::Layout::Interleaved;
+}
+
+void modelRead4(benchmark::State& state, const PathInputs* p, Table layout) {
+  std::size_t i = 0;
+  float out[16];
+  for (auto _ : state) {
+    const Group& g = p->groups[i++ % kGroups];
+    model::arrange4(model::read4(image().record, p->sampler, g.x, g.y), modelLayout(layout), out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void modelRead8(benchmark::State& state, const PathInputs* p, Table layout) {
+  const std::vector<Eight> e = eightOf(p);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Eight& g = e[i++ % kGroups];
+    const model::Read8Result r = model::read8(image().record, p->sampler, modelLayout(layout), g.x, g.y);
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+void modelSingle4(benchmark::State& state, const PathInputs* p) {
+  const model::ImageView view = model::viewOf(image().record);
+  const model::Sampler sampler = model::samplerFromIndex(p->sampler);
   std::size_t i = 0;
   for (auto _ : state) {
     const Group& g = p->groups[i++ % kGroups];
-    const model::Read4Result r = model::read4(image().record, p->sampler, g.x, g.y);
-    benchmark::DoNotOptimize(r);
+    for (int k = 0; k < 4; ++k) {
+      const model::Colour c = model::readImageF(model::Family::Read2D, sampler, view, {{g.x[k], g.y[k], 0.0f, 0.0f}});
+      benchmark::DoNotOptimize(c);
+    }
   }
-  perPixel(state);
 }
 
-const char* layoutName(model::Layout l) { return l == model::Layout::Transposed ? "Transposed" : "Interleaved"; }
-
-bool registerAll() {
-  const char* env = std::getenv("UNORM8_RGX_LIBRARY");
-  static const h::Library library = h::openLibrary(env && *env ? env : UNORM8_RGX_LIBRARY_PATH);
-  const h::CpuFeatures cpu = h::detectCpuFeatures();
-  for (const PathInputs& p : inputs()) {
-    benchmark::RegisterBenchmark(("model/" + std::string(p.filter) + "/" + p.path).c_str(), modelBench, &p);
+// Four pixels of the plain sampler, stored in the layout's order.
+void plain4(benchmark::State& state, const PathInputs* p, Table layout) {
+  const PlainImage plain{static_cast<const uint8_t*>(image().record.data), image().record.rowPitch, kSide, kSide};
+  const PlainEdge edge = (p->sampler & 7u) == 1 ? PlainEdge::Border : PlainEdge::ClampToEdge;
+  std::size_t i = 0;
+  float out[16];
+  for (auto _ : state) {
+    const Group& g = p->groups[i++ % kGroups];
+    for (int k = 0; k < 4; ++k) {
+      float rgba[4];
+      plainBilinear(plain, edge, g.x[k], g.y[k], rgba);
+      for (int c = 0; c < 4; ++c) out[layout == Table::Transposed ? 4 * c + k : 4 * k + c] = rgba[c];
+    }
+    benchmark::DoNotOptimize(out);
   }
-  for (h::Build b : h::kAllBuilds) {
-    if (!h::cpuRuns(b, cpu)) continue;
-    const h::Tables t = h::findTables(library, b);
-    for (const PathInputs& p : inputs()) {
-      for (model::Layout l : {model::Layout::Transposed, model::Layout::Interleaved}) {
-        const void* routine = l == model::Layout::Transposed ? t.transposed[unorm8_rgx::Transposed_read4_2d_ff + p.sampler]
-                                                             : t.plain[unorm8_rgx::Plain_read4_2d_ff + p.sampler];
-        if (routine == nullptr) continue;
-        const std::string name = std::string("read4/") + h::buildName(b) + "/" + layoutName(l) + "/" + p.filter + "/" + p.path;
-        benchmark::RegisterBenchmark(name.c_str(), b == h::Build::AVX10 ? read4Avx10Bench : read4Bench, routine, &p);
-        const void* read8 = l == model::Layout::Transposed ? t.transposed[unorm8_rgx::Transposed_read8_2d_ff + p.sampler]
-                                                           : t.plain[unorm8_rgx::Plain_read8_2d_ff + p.sampler];
-        if (read8 == nullptr) continue;
-        const std::string name8 = std::string("read8/") + h::buildName(b) + "/" + layoutName(l) + "/" + p.filter + "/" + p.path;
-        benchmark::RegisterBenchmark(name8.c_str(), b == h::Build::AVX10 ? read8Avx10Bench : read8Bench, read8, &p);
+}
+
+const bool registered = [] {
+  for (const PathInputs& in : inputs()) {
+    const PathInputs* p = &in;
+    const Row r4{"gather2d", "read4", p->variant}, r8{"gather2d", "read8", p->variant};
+    const Row rs{"gather2d", "single4", p->variant};
+    registerWithModel(
+        rs, Table::Transposed, unorm8_rgx::Transposed_read_2d_ff + p->sampler, 4,
+        [=](benchmark::State& s, Build, const void* r) { single4(s, r, p); },
+        [=](benchmark::State& s) { modelSingle4(s, p); });
+    for (Table layout : {Table::Transposed, Table::Plain}) {
+      std::vector<Baseline> baselines{{"x_single4", rs, "", Table::Transposed}};
+      if (p->bilinear) {
+        registerBaseline(r4, "plain", layout, 4, [=](benchmark::State& s) { plain4(s, p, layout); });
+        baselines.push_back({"x_plain", r4, "plain", layout});
       }
-      const void* single = t.transposed[unorm8_rgx::Transposed_read_2d_ff + p.sampler];
-      if (single != nullptr) {
-        const std::string name = std::string("single4/") + h::buildName(b) + "/" + p.filter + "/" + p.path;
-        benchmark::RegisterBenchmark(name.c_str(), single4Bench, single, &p);
-      }
+      const bool transposed = layout == Table::Transposed;
+      registerWithModel(
+          r4, layout, (transposed ? unsigned{unorm8_rgx::Transposed_read4_2d_ff} : unsigned{unorm8_rgx::Plain_read4_2d_ff}) + p->sampler,
+          4,
+          [=](benchmark::State& s, Build b, const void* r) { (b == Build::AVX10 ? read4Avx10 : read4)(s, r, p); },
+          [=](benchmark::State& s) { modelRead4(s, p, layout); }, baselines);
+      registerWithModel(
+          r8, layout, (transposed ? unsigned{unorm8_rgx::Transposed_read8_2d_ff} : unsigned{unorm8_rgx::Plain_read8_2d_ff}) + p->sampler,
+          8,
+          [=](benchmark::State& s, Build b, const void* r) { (b == Build::AVX10 ? read8Avx10 : read8)(s, r, p); },
+          [=](benchmark::State& s) { modelRead8(s, p, layout); }, baselines);
     }
   }
   return true;
-}
-
-const bool registered = registerAll();
+}();
 
 }  // namespace
+}  // namespace rgx::bench

@@ -1,22 +1,15 @@
-// Four-pixel 3D reads: nanoseconds per pixel of nearest and trilinear reads in
-// each build and layout, next to the scalar model on the same calls.
+// Four-pixel 3D reads, nearest and trilinear, in each build and layout, beside
+// the scalar model on the same calls (16 x 16 x 16 image, random pixels):
 //
-//   unorm8_rgx_bench --benchmark_filter=Read4_3d
-//
-// Counter per_px is the time per pixel (a call reads four).
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <random>
-#include <string>
+//   gather3d/read4/<variant>/<build>/<layout>    one four-pixel call
+//   gather3d/read4/<variant>/model/<layout>      the scalar model
 #include <vector>
 
-#include "host/calls.hpp"
-#include "host/cpu.hpp"
-#include "host/library.hpp"
+#include "bench_support.hpp"
 #include "host/records.hpp"
 #include "model/gather3d.hpp"
 
+namespace rgx::bench {
 namespace {
 
 namespace h = unorm8_rgx::host;
@@ -29,15 +22,12 @@ struct Coords3 {
 };
 
 struct Fixture {
-  h::Library library;
   h::ConstantPools pools = h::makeConstantPools();
   std::vector<uint8_t> texels;
   unorm8_rgx::ImageDescriptor image{};
   std::vector<Coords3> calls;  // texel units, inside the image by half a texel
 
   Fixture() {
-    const char* path = std::getenv("UNORM8_RGX_LIBRARY");
-    library = h::openLibrary(path != nullptr && *path != '\0' ? path : UNORM8_RGX_LIBRARY_PATH);
     const uint64_t rowPitch = 2 * kWidth + 8;
     const uint64_t slicePitch = rowPitch * kHeight + 16;
     texels.resize(slicePitch * kDepth);
@@ -57,41 +47,35 @@ Fixture& fixture() {
   return f;
 }
 
-void finish(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * 4);
-  // Seconds per pixel, printed with its SI prefix (n for nanoseconds).
-  state.counters["per_px"] =
-      benchmark::Counter(4, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void libraryRead(benchmark::State& state, h::Build build, unsigned sampler, bool transposed) {
+// Called directly, as the four-pixel 2D reads are: the result is returned in
+// memory in every build, x, y and z travel as __m128. The AVX10 routines are
+// called from AVX code, which leaves the upper halves clean around them.
+template <class Fn>
+inline __attribute__((always_inline)) void callLoop(benchmark::State& state, const void* routine) {
   Fixture& f = fixture();
-  const h::Tables tables = h::findTables(f.library, build);
-  const void* routine = transposed ? tables.transposed[unorm8_rgx::Transposed_read4_3d_ff + sampler]
-                                   : tables.plain[unorm8_rgx::Plain_read4_3d_ff + sampler];
-  if (routine == nullptr) {
-    state.SkipWithError("routine not built");
-    return;
-  }
+  auto* fn = as<Fn>(routine);
   std::size_t i = 0;
   for (auto _ : state) {
     const Coords3& c = f.calls[i++ % kCalls];
-    h::Floats16 r = h::callRead4_3d(build, routine, &f.image, c.x, c.y, c.z);
+    const auto r = fn(&f.image, _mm_loadu_ps(c.x), _mm_loadu_ps(c.y), _mm_loadu_ps(c.z));
     benchmark::DoNotOptimize(r);
   }
-  finish(state);
+}
+void libraryRead(benchmark::State& state, const void* routine) { callLoop<unorm8_rgx::Read4_3dFn>(state, routine); }
+__attribute__((target("avx"))) void libraryReadAvx10(benchmark::State& state, const void* routine) {
+  callLoop<unorm8_rgx::Read4_3dAvx10Fn>(state, routine);
 }
 
-void modelRead(benchmark::State& state, unsigned sampler) {
+void modelRead(benchmark::State& state, unsigned sampler, Table layout) {
   Fixture& f = fixture();
   const model::Volume volume = model::volumeOf(f.image);
+  const model::Layout l = layout == Table::Transposed ? model::Layout::Transposed : model::Layout::Interleaved;
   std::size_t i = 0;
   for (auto _ : state) {
     const Coords3& c = f.calls[i++ % kCalls];
-    model::Read4_3d r = model::read4_3d(volume, sampler, model::Layout::Transposed, c.x, c.y, c.z);
+    model::Read4_3d r = model::read4_3d(volume, sampler, l, c.x, c.y, c.z);
     benchmark::DoNotOptimize(r);
   }
-  finish(state);
 }
 
 // Unnormalized samplers, so that the same texel-unit coordinates serve all.
@@ -104,21 +88,21 @@ constexpr Variant kVariants[] = {
     {"linear_clamp_edge", 18}, {"linear_clamp", 17},
 };
 
-const bool kRegistered = [] {
-  const h::CpuFeatures cpu = h::detectCpuFeatures();
+const bool registered = [] {
   for (const Variant& v : kVariants) {
-    const std::string stem = std::string("Read4_3d/") + v.name + "/";
-    benchmark::RegisterBenchmark((stem + "model").c_str(), modelRead, v.sampler);
-    for (h::Build build : h::kAllBuilds) {
-      if (!h::cpuRuns(build, cpu)) continue;
-      for (bool transposed : {true, false}) {
-        benchmark::RegisterBenchmark(
-            (stem + h::buildName(build) + (transposed ? "/transposed" : "/interleaved")).c_str(), libraryRead, build,
-            v.sampler, transposed);
-      }
+    const Row row{"gather3d", "read4", v.name};
+    for (Table layout : {Table::Transposed, Table::Plain}) {
+      const unsigned base = layout == Table::Transposed ? unsigned{unorm8_rgx::Transposed_read4_3d_ff}
+                                                        : unsigned{unorm8_rgx::Plain_read4_3d_ff};
+      const unsigned sampler = v.sampler;
+      registerWithModel(
+          row, layout, base + sampler, 4,
+          [](benchmark::State& s, Build b, const void* r) { (b == Build::AVX10 ? libraryReadAvx10 : libraryRead)(s, r); },
+          [=](benchmark::State& s) { modelRead(s, sampler, layout); });
     }
   }
   return true;
 }();
 
 }  // namespace
+}  // namespace rgx::bench

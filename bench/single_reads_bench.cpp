@@ -1,24 +1,23 @@
-// Single-pixel reads at float coordinates: time per pixel of nearest,
-// bilinear and trilinear reads in each build the processor runs, beside the
-// scalar model reading the same pixels.
+// Single-pixel reads at float coordinates: nearest, bilinear and trilinear
+// reads in each build the processor runs, beside the scalar model reading the
+// same pixels:
 //
-// Each benchmark reads a fixed set of random pixels of a 256 x 256 image (a
-// 32 x 32 x 32 image for the trilinear reads) through the table slot, as a
-// host calls it; "per_pixel" is the time of one call (n = nanoseconds).
-#include <benchmark/benchmark.h>
-
+//   single/read_imagef/<variant>/<build>/transposed    one call
+//   single/read_imagef/<variant>/model/transposed      the scalar model
+//
+// Each benchmark cycles through a fixed set of random pixels of a 256 x 256
+// image (a 32 x 32 x 32 image for the trilinear reads), calling the table
+// slot as a host calls it, one pixel an iteration.
 #include <immintrin.h>
 
 #include <memory>
-#include <random>
-#include <string>
 #include <vector>
 
-#include "host/cpu.hpp"
-#include "host/library.hpp"
+#include "bench_support.hpp"
 #include "host/records.hpp"
 #include "model/single_reads.hpp"
 
+namespace rgx::bench {
 namespace {
 
 namespace host = unorm8_rgx::host;
@@ -52,11 +51,6 @@ std::unique_ptr<Workload> makeWorkload(bool threeD, bool normalized) {
   return w;
 }
 
-const host::Library& library() {
-  static const host::Library lib = host::openLibrary(UNORM8_RGX_LIBRARY_PATH);
-  return lib;
-}
-
 struct Case {
   const char* name;
   unsigned base;  // 512: 2D images, 1280: 3D images
@@ -68,20 +62,13 @@ const Case kCases[] = {
     {"trilinear_3d_clamp", 1280, 17},
 };
 
-void reportPixels(benchmark::State& state) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPixels);
-  state.counters["per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPixels,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void libraryReads(benchmark::State& state, Case c, host::Build build) {
+void libraryReads(benchmark::State& state, Case c, const void* routine) {
   const auto w = makeWorkload(c.base == 1280, (c.s & 8) != 0);
-  const host::Tables tables = host::findTables(library(), build);
-  auto* read = host::entry<unorm8_rgx::ReadImageFFn>(tables.transposed, c.base + c.s);
+  auto* read = as<unorm8_rgx::ReadImageFFn>(routine);
+  std::size_t i = 0;
   for (auto _ : state) {
-    for (const model::Coord& coord : w->coords) benchmark::DoNotOptimize(read(&w->record, _mm_loadu_ps(coord.v)));
+    benchmark::DoNotOptimize(read(&w->record, _mm_loadu_ps(w->coords[i++ % kPixels].v)));
   }
-  reportPixels(state);
 }
 
 void modelReads(benchmark::State& state, Case c) {
@@ -89,25 +76,21 @@ void modelReads(benchmark::State& state, Case c) {
   const model::ImageView view = model::viewOf(w->record);
   const model::Family family = c.base == 1280 ? model::Family::Read3D : model::Family::Read2D;
   const model::Sampler sampler = model::samplerFromIndex(c.s);
+  std::size_t i = 0;
   for (auto _ : state) {
-    for (const model::Coord& coord : w->coords) {
-      benchmark::DoNotOptimize(model::readImageF(family, sampler, view, coord));
-    }
+    benchmark::DoNotOptimize(model::readImageF(family, sampler, view, w->coords[i++ % kPixels]));
   }
-  reportPixels(state);
 }
 
-const bool kRegistered = [] {
-  const host::CpuFeatures cpu = host::detectCpuFeatures();
+const bool registered = [] {
   for (const Case& c : kCases) {
-    for (host::Build build : host::kAllBuilds) {
-      if (!host::cpuRuns(build, cpu)) continue;
-      benchmark::RegisterBenchmark((std::string("single/") + c.name + "/" + host::buildName(build)).c_str(),
-                                   libraryReads, c, build);
-    }
-    benchmark::RegisterBenchmark((std::string("single/") + c.name + "/model").c_str(), modelReads, c);
+    registerWithModel(
+        Row{"single", "read_imagef", c.name}, Table::Transposed, c.base + c.s, 1,
+        [=](benchmark::State& s, Build, const void* r) { libraryReads(s, c, r); },
+        [=](benchmark::State& s) { modelReads(s, c); });
   }
   return true;
 }();
 
 }  // namespace
+}  // namespace rgx::bench

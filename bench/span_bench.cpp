@@ -1,11 +1,19 @@
-// Span reads: time per pixel of spans of 4000 pixels, per build and layout,
-// beside a plain store of the same 16 bytes per pixel.
+// Span reads: time per pixel of spans, per build and layout, beside the
+// scalar model, the per-group work they replace and a plain store of the
+// same 16 bytes per pixel.
 //
-//   span/read/nearest_clamp_unit_step/<build>/<layout>    s = 1, the fast path's row run
-//   span/read/generic_nearest_clamp_edge/<build>/<layout> s = 2, one four-pixel read per group
+//   span/store/plain_16_bytes_per_pixel/host/<layout>
+//       the outputs written with 16-byte stores: the floor of any span read
+//   span/read/generic_nearest_clamp_edge/<build>/<layout>
+//       s = 2, the generic loop: one four-pixel read per group
+//   span/read/nearest_clamp_unit_step/<build>/<layout>
+//       s = 1, the fast path's row run (x_generic: over the generic loop)
+//   span/read4/bilinear_clamp_edge_per_group_<span>/<build>/<layout>
+//       the four-pixel read of s = 18 called once per group at the positions
+//       of each s = 18 span below, stored as a span stores
 //   span/read/bilinear_clamp_edge_row_run/<build>/<layout>
-//       s = 18, a unit step along a row between texels: the horizontal run path
-//       (sliding window, two row passes)
+//       s = 18, a unit step along a row between texels: the horizontal run
+//       path (sliding window, two row passes)
 //   span/read/bilinear_clamp_edge_row_run_centres/<build>/<layout>
 //       s = 18, the same on texel centres (eight-byte run, one row pass)
 //   span/read/bilinear_clamp_edge_diagonal/<build>/<layout>
@@ -14,18 +22,17 @@
 //   span/read/bilinear_clamp_edge_diagonal_large/<build>/<layout>
 //       the same in a 4096 x 4096 image, where every pixel lies on a page of
 //       its own
-//   span/read4/bilinear_clamp_edge_per_group_<span>/<build>/<layout>
-//       the four-pixel read of s = 18 called once per group at the positions
-//       of each of the s = 18 spans above, stored as a span stores
-//   span/store/plain_16_bytes_per_pixel/host/<layout>     the outputs written with 16-byte stores
 //
-// The row spans: 4000 pixels, origin (32.5, 1.5) (nearest, texel centres) or
+// Every span read reports x_model and x_store (the store's time per pixel
+// over its own: 0.5 is twice the store's time); the fast paths also report
+// x_generic or x_read4, their speed-up over the per-group work.
+//
+// The row spans: 4000 pixels, origin (32.5, 1.5) (texel centres) or
 // (32.25, 1.75), step (1, 0), firstIndex 0, all inside rows 1 and 2 of a
 // 4096 x 4 image. The diagonals: 1000 pixels from (12.25, 12.75) in a
 // 1024 x 1024 image, 4000 from (32.25, 32.75) in a 4096 x 4096 one.
-// Outputs are 16- but not 32-byte aligned, as hosts may pass them.
-// "ns_per_pixel" is the time of one call (or of one span's four-pixel reads)
-// over its pixels.
+// Outputs are 16- but not 32-byte aligned, as hosts may pass them. One call
+// (or one span's four-pixel reads) an iteration.
 #include <benchmark/benchmark.h>
 
 #include <immintrin.h>
@@ -33,13 +40,13 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench_support.hpp"
+#include "model/span.hpp"
 
 namespace rgx::bench {
 namespace {
-
-namespace h = unorm8_rgx::host;
 
 constexpr int32_t kRowTexels = 4096;
 constexpr uint64_t kPixels = 4000;
@@ -101,12 +108,6 @@ struct Outputs {
   }
 };
 
-void perPixel(benchmark::State& state, uint64_t pixels = kPixels) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels));
-  state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations() * pixels),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // Span reads take and return no 256-bit values: every build is called alike.
 void spanTransposed(benchmark::State& state, const void* routine, const SpanCase* c) {
   auto* fn = as<unorm8_rgx::ReadSpanTransposedFn>(routine);
@@ -117,7 +118,6 @@ void spanTransposed(benchmark::State& state, const void* routine, const SpanCase
     benchmark::DoNotOptimize(fn(image, origin, step, 0, c->pixels, out.plane[0], out.plane[1], out.plane[2], out.plane[3]));
     benchmark::ClobberMemory();
   }
-  perPixel(state, c->pixels);
 }
 
 void spanInterleaved(benchmark::State& state, const void* routine, const SpanCase* c) {
@@ -129,7 +129,13 @@ void spanInterleaved(benchmark::State& state, const void* routine, const SpanCas
     benchmark::DoNotOptimize(fn(image, origin, step, 0, c->pixels, out.rgba));
     benchmark::ClobberMemory();
   }
-  perPixel(state, c->pixels);
+}
+
+void modelSpan(benchmark::State& state, unsigned sampler, Table layout, const SpanCase* c) {
+  model::SpanArgs args;
+  args.origin[0] = c->x0, args.origin[1] = c->y0, args.step[0] = c->dx, args.step[1] = c->dy, args.count = c->pixels;
+  const model::Layout l = layout == Table::Transposed ? model::Layout::Transposed : model::Layout::Interleaved;
+  for (auto _ : state) benchmark::DoNotOptimize(model::readSpan(*c->image().descriptor(), sampler, l, args));
 }
 
 // The four-pixel read once per group at the span's positions (t = 4g + k,
@@ -153,7 +159,6 @@ __attribute__((always_inline)) inline void read4Groups(benchmark::State& state, 
     }
     benchmark::ClobberMemory();
   }
-  perPixel(state, c->pixels);
 }
 struct Read4Call {
   unorm8_rgx::Read4Fn* fn;
@@ -198,7 +203,6 @@ void plainStoreTransposed(benchmark::State& state) {
     storePlanes(out.plane, _mm_set1_ps(0.5f));
     benchmark::ClobberMemory();
   }
-  perPixel(state);
 }
 void plainStoreInterleaved(benchmark::State& state) {
   Outputs out;
@@ -206,55 +210,65 @@ void plainStoreInterleaved(benchmark::State& state) {
     storeColours(out.rgba, _mm_set1_ps(0.5f));
     benchmark::ClobberMemory();
   }
-  perPixel(state);
+}
+
+const Row kStore{"span", "store", "plain_16_bytes_per_pixel"};
+
+// A span read of one sampler and span in both layouts, beside its model and
+// the baselines named (each as "build" of the same layout).
+void registerSpan(const char* variant, unsigned sampler, const SpanCase* c, std::vector<Baseline> extra) {
+  const Row row{"span", "read", variant};
+  for (Table layout : {Table::Transposed, Table::Plain}) {
+    std::vector<Baseline> baselines = extra;
+    for (Baseline& b : baselines) b.layout = layout;
+    baselines.push_back({"x_store", kStore, "host", layout});
+    const bool transposed = layout == Table::Transposed;
+    const unsigned base = transposed ? unsigned{unorm8_rgx::Transposed_read_array_2d_ff}
+                                     : unsigned{unorm8_rgx::Plain_read_array_2d_ff};
+    registerWithModel(
+        row, layout, base + sampler, c->pixels,
+        [c, transposed](benchmark::State& st, Build, const void* routine) {
+          transposed ? spanTransposed(st, routine, c) : spanInterleaved(st, routine, c);
+        },
+        [sampler, layout, c](benchmark::State& st) { modelSpan(st, sampler, layout, c); }, baselines);
+  }
+}
+
+// The four-pixel read of s = 18 once per group at a span's positions.
+void registerPerGroup(const Row& row, const SpanCase* c) {
+  for (Table layout : {Table::Transposed, Table::Plain}) {
+    const bool transposed = layout == Table::Transposed;
+    const unsigned slot =
+        (transposed ? unsigned{unorm8_rgx::Transposed_read4_2d_ff} : unsigned{unorm8_rgx::Plain_read4_2d_ff}) + 18;
+    registerBuilds(row, layout, slot, c->pixels, [c, transposed](benchmark::State& st, Build b, const void* routine) {
+      b == Build::AVX10 ? read4PerGroupAvx10(st, routine, c, transposed) : read4PerGroup(st, routine, c, transposed);
+    });
+  }
 }
 
 bool registerAll() {
-  struct Read {
-    const char* variant;
-    unsigned sampler;
-    const SpanCase* span;
-  };
-  const Read reads[] = {{"nearest_clamp_unit_step", 1, &kNearestRow},
-                        {"generic_nearest_clamp_edge", 2, &kNearestRow},
-                        {"bilinear_clamp_edge_row_run", 18, &kRowRun},
-                        {"bilinear_clamp_edge_row_run_centres", 18, &kRowRunCentres},
-                        {"bilinear_clamp_edge_diagonal", 18, &kDiagonal},
-                        {"bilinear_clamp_edge_diagonal_large", 18, &kDiagonalLarge}};
-  for (const Read& r : reads) {
-    for (Build b : h::kAllBuilds) {
-      if (!cpuRuns(b)) continue;
-      const std::string stem = std::string("span/read/") + r.variant + "/" + h::buildName(b);
-      const void* transposed = routineAt(b, Table::Transposed, unorm8_rgx::Transposed_read_array_2d_ff + r.sampler);
-      const void* plain = routineAt(b, Table::Plain, unorm8_rgx::Plain_read_array_2d_ff + r.sampler);
-      if (transposed != nullptr) {
-        benchmark::RegisterBenchmark((stem + "/transposed").c_str(), spanTransposed, transposed, r.span);
-      }
-      if (plain != nullptr) benchmark::RegisterBenchmark((stem + "/interleaved").c_str(), spanInterleaved, plain, r.span);
-    }
-  }
-  struct PerGroup {
+  registerBaseline(kStore, "host", Table::Transposed, kPixels, plainStoreTransposed);
+  registerBaseline(kStore, "host", Table::Plain, kPixels, plainStoreInterleaved);
+
+  const char* genericVariant = "generic_nearest_clamp_edge";
+  registerSpan(genericVariant, 2, &kNearestRow, {});
+  registerSpan("nearest_clamp_unit_step", 1, &kNearestRow,
+               {{"x_generic", Row{"span", "read", genericVariant}, "", Table::Transposed}});
+
+  struct Bilinear {
     const char* span;
     const SpanCase* positions;
   };
-  const PerGroup perGroup[] = {{"row_run", &kRowRun},
+  const Bilinear bilinear[] = {{"row_run", &kRowRun},
                                {"row_run_centres", &kRowRunCentres},
                                {"diagonal", &kDiagonal},
                                {"diagonal_large", &kDiagonalLarge}};
-  for (const PerGroup& p : perGroup) {
-    for (Build b : h::kAllBuilds) {
-      if (!cpuRuns(b)) continue;
-      const std::string stem =
-          std::string("span/read4/bilinear_clamp_edge_per_group_") + p.span + "/" + h::buildName(b);
-      const auto body = b == Build::AVX10 ? read4PerGroupAvx10 : read4PerGroup;
-      const void* transposed = routineAt(b, Table::Transposed, unorm8_rgx::Transposed_read4_2d_ff + 18);
-      const void* plain = routineAt(b, Table::Plain, unorm8_rgx::Plain_read4_2d_ff + 18);
-      benchmark::RegisterBenchmark((stem + "/transposed").c_str(), body, transposed, p.positions, true);
-      benchmark::RegisterBenchmark((stem + "/interleaved").c_str(), body, plain, p.positions, false);
-    }
+  for (const Bilinear& b : bilinear) {
+    const Row perGroup{"span", "read4", std::string("bilinear_clamp_edge_per_group_") + b.span};
+    registerPerGroup(perGroup, b.positions);
+    registerSpan((std::string("bilinear_clamp_edge_") + b.span).c_str(), 18, b.positions,
+                 {{"x_read4", perGroup, "", Table::Transposed}});
   }
-  benchmark::RegisterBenchmark("span/store/plain_16_bytes_per_pixel/host/transposed", plainStoreTransposed);
-  benchmark::RegisterBenchmark("span/store/plain_16_bytes_per_pixel/host/interleaved", plainStoreInterleaved);
   return true;
 }
 

@@ -1,12 +1,15 @@
 // Stores through the tables: single texels (write_imagef, write_imagei,
 // convert_pixel), four- and eight-texel row stores and span stores of both
 // layouts, rows aligned and unaligned; beside each, the scalar model routine
-// storing the same texels. Items are texels.
+// storing the same texels behind the same kind of call:
 //
-// Every iteration stores one row (or one span) of the bench image; the row
-// moves on each iteration. The eight-texel stores have no model of their
-// own: they do the work of two four-texel stores.
+//   stores/<operation>/<variant>/<build>/<layout>
+//   stores/<operation>/<variant>/model/<layout>
+//
+// One call an iteration, walking the rows of the bench image: the next texel,
+// group or span each time. per_pixel is the time per texel stored.
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "bench_support.hpp"
@@ -120,6 +123,40 @@ __attribute__((noinline)) void modelWrite4Interleaved(const ImageDescriptor* ima
   }
 }
 
+// The eight-texel stores: their values in memory, as the SSE builds take them.
+model::Colour colourOf(const float (&v)[8], int half) {
+  return {{v[4 * half], v[4 * half + 1], v[4 * half + 2], v[4 * half + 3]}};
+}
+template <class T>
+void toFloats(const T& v, float (&out)[8]) {
+  std::memcpy(out, &v, sizeof out);
+}
+
+__attribute__((noinline)) void modelWrite8Transposed(const ImageDescriptor* image, __m256 r, __m256 g, __m256, __m256,
+                                                     __m128i coord) {
+  const Lanes c = lanesOf(coord);
+  float rs[8], gs[8];
+  toFloats(r, rs);
+  toFloats(g, gs);
+  for (int k = 0; k < 8; ++k) {
+    modelStore(modelTexel(image, c.v[0] + k, c.v[1]), model::encode({{rs[k], gs[k], 0.0f, 0.0f}}));
+  }
+}
+
+__attribute__((noinline)) void modelWrite8Interleaved(const ImageDescriptor* image, __m256 v0, __m256 v1, __m256 v2,
+                                                      __m256 v3, __m128i coord) {
+  const Lanes c = lanesOf(coord);
+  float values[4][8];
+  toFloats(v0, values[0]);
+  toFloats(v1, values[1]);
+  toFloats(v2, values[2]);
+  toFloats(v3, values[3]);
+  for (int k = 0; k < 4; ++k) {
+    modelStore(modelTexel(image, c.v[0] + k, c.v[1]), model::encode(colourOf(values[k], 0)));
+    modelStore(modelTexel(image, c.v[0] + 4 + k, c.v[1]), model::encode(colourOf(values[k], 1)));
+  }
+}
+
 __attribute__((noinline)) int32_t modelSpanTransposed(const ImageDescriptor* image, int64_t x, int64_t y,
                                                       uint64_t count, const float* r, const float* g) {
   for (uint64_t i = 0; i < count; ++i) {
@@ -145,45 +182,49 @@ const void* addressOf(Fn* fn) {
 // ---------------------------------------------------------------------------
 // The benchmark bodies, shared by the builds' routines and the model's.
 
+// The next group of `step` texels along the rows of the bench image.
+struct Walk {
+  int32_t x = 0, y = 0;
+  void next(int32_t step) {
+    x += step;
+    if (x + step <= kImageWidth) return;
+    x = 0;
+    y = nextRow(y);
+  }
+};
+
 void writeImagef(benchmark::State& state, Build, const void* routine) {
   auto* write = as<WriteImageFFn>(routine);
   const OwnedImage& image = benchImage();
   const RowColours& c = rowColours();
-  int32_t y = 0;
+  Walk at;
   for (auto _ : state) {
-    for (int32_t x = 0; x < kImageWidth; ++x) {
-      write(image.descriptor(), _mm_load_ps(c.rgba + 4 * x), _mm_setr_epi32(x, y, 0, 0));
-    }
-    y = nextRow(y);
+    write(image.descriptor(), _mm_load_ps(c.rgba + 4 * at.x), _mm_setr_epi32(at.x, at.y, 0, 0));
+    at.next(1);
   }
-  setPixelsProcessed(state, kImageWidth);
 }
 
 void writeImagei(benchmark::State& state, Build, const void* routine) {
   auto* write = as<WriteImageIFn>(routine);
   const OwnedImage& image = benchImage();
   const RowColours& c = rowColours();
-  int32_t y = 0;
+  Walk at;
   for (auto _ : state) {
-    for (int32_t x = 0; x < kImageWidth; ++x) {
-      write(image.descriptor(), _mm_load_si128(reinterpret_cast<const __m128i*>(c.ints + 4 * x)),
-            _mm_setr_epi32(x, y, 0, 0));
-    }
-    y = nextRow(y);
+    write(image.descriptor(), _mm_load_si128(reinterpret_cast<const __m128i*>(c.ints + 4 * at.x)),
+          _mm_setr_epi32(at.x, at.y, 0, 0));
+    at.next(1);
   }
-  setPixelsProcessed(state, kImageWidth);
 }
 
 void convertPixel(benchmark::State& state, Build, const void* routine) {
   auto* convert = as<ConvertPixelFn>(routine);
   const OwnedImage& image = benchImage();
   const RowColours& c = rowColours();
-  int32_t y = 0;
+  Walk at;
   for (auto _ : state) {
-    for (int32_t x = 0; x < kImageWidth; ++x) convert(c.rgba + 4 * x, image.texel(x, y), image.writePool());
-    y = nextRow(y);
+    convert(c.rgba + 4 * at.x, image.texel(at.x, at.y), image.writePool());
+    at.next(1);
   }
-  setPixelsProcessed(state, kImageWidth);
 }
 
 template <Table Layout>
@@ -191,45 +232,44 @@ void write4(benchmark::State& state, Build, const void* routine) {
   auto* store = as<Write4Fn>(routine);
   const OwnedImage& image = benchImage();
   const RowColours& c = rowColours();
-  int32_t y = 0;
+  Walk at;
   for (auto _ : state) {
-    for (int32_t x = 0; x < kImageWidth; x += 4) {
-      const __m128i coord = _mm_setr_epi32(x, y, 0, 0);
-      if constexpr (Layout == Table::Transposed) {
-        store(image.descriptor(), _mm_load_ps(c.r + x), _mm_load_ps(c.g + x), _mm_setzero_ps(), _mm_setzero_ps(),
-              coord);
-      } else {
-        const float* p = c.rgba + 4 * x;
-        store(image.descriptor(), _mm_load_ps(p), _mm_load_ps(p + 4), _mm_load_ps(p + 8), _mm_load_ps(p + 12), coord);
-      }
+    const __m128i coord = _mm_setr_epi32(at.x, at.y, 0, 0);
+    if constexpr (Layout == Table::Transposed) {
+      store(image.descriptor(), _mm_load_ps(c.r + at.x), _mm_load_ps(c.g + at.x), _mm_setzero_ps(), _mm_setzero_ps(),
+            coord);
+    } else {
+      const float* p = c.rgba + 4 * at.x;
+      store(image.descriptor(), _mm_load_ps(p), _mm_load_ps(p + 4), _mm_load_ps(p + 8), _mm_load_ps(p + 12), coord);
     }
-    y = nextRow(y);
+    at.next(4);
   }
-  setPixelsProcessed(state, kImageWidth);
 }
 
 // Through host::callWrite8, which passes the four eight-float values as the
 // routine's build expects (in memory for the SSE builds, in YMM registers
-// from AVX code for the AVX10 build), as a host must; that costs some loads
-// and stores per call.
+// from AVX code for the AVX10 build), as a host must. The model routine is
+// called as the SSE builds' routines are. The coordinate is written with one
+// 16-byte store: written lane by lane, the helper's 16-byte load of it would
+// wait for the stores to retire (no store forwarding), a stall of the
+// caller's making that would dwarf the store itself.
 template <Table Layout>
 void write8(benchmark::State& state, Build build, const void* routine) {
   const OwnedImage& image = benchImage();
   const RowColours& c = rowColours();
-  int32_t y = 0;
+  Walk at;
   for (auto _ : state) {
-    for (int group = 0; group < kGroups8; ++group) {
-      const int32_t coord[4] = {8 * group, y, 0, 0};
-      host::callWrite8(build, routine, image.descriptor(),
-                       Layout == Table::Transposed ? c.planes8[group] : c.interleaved8[group], coord);
-    }
-    y = nextRow(y);
+    alignas(16) int32_t coord[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(coord), _mm_setr_epi32(at.x, at.y, 0, 0));
+    const int group = at.x / 8;
+    host::callWrite8(build, routine, image.descriptor(),
+                     Layout == Table::Transposed ? c.planes8[group] : c.interleaved8[group], coord);
+    at.next(8);
   }
-  setPixelsProcessed(state, kImageWidth);
 }
 
-// One span per iteration: count texels of a row from column first on (0:
-// the row starts 16-byte aligned; 1: two bytes past the boundary).
+// One span per call: count texels of a row from column first on (0: the
+// row starts 16-byte aligned; 1: two bytes past the boundary).
 template <Table Layout>
 void spanStore(benchmark::State& state, const void* routine, int32_t first, uint64_t count) {
   const OwnedImage& image = benchImage();
@@ -243,40 +283,35 @@ void spanStore(benchmark::State& state, const void* routine, int32_t first, uint
     }
     y = nextRow(y);
   }
-  setPixelsProcessed(state, count);
 }
 
+// The model routine behind the same body as the library's.
 template <class Body>
-void registerWithModel(const std::string& name, Table table, unsigned slot, const void* model, Body body) {
-  registerPerBuild(name, table, slot, body);
-  registerModel(name, model, body);
+void registerStore(const Row& row, Table layout, unsigned slot, uint64_t texels, const void* model, Body body) {
+  registerWithModel(row, layout, slot, texels, body, [=](benchmark::State& s) { body(s, Build::SSE3, model); });
 }
 
 const bool registered = [] {
-  registerWithModel("stores/write_imagef", Table::Transposed, Transposed_write_2d_fi, addressOf(modelWriteImagef),
-                    writeImagef);
-  registerWithModel("stores/write_imagei", Table::Transposed, Transposed_write_2d_ii, addressOf(modelWriteImagei),
-                    writeImagei);
-  registerWithModel("stores/convert_pixel", Table::Transposed, Transposed_convert_pixel,
-                    addressOf(modelConvertPixel), convertPixel);
-  registerWithModel("stores/four_texel_transposed", Table::Transposed, Transposed_write4_2d_fi,
-                    addressOf(modelWrite4Transposed), write4<Table::Transposed>);
-  registerWithModel("stores/four_texel_interleaved", Table::Plain, Plain_write4_2d_fi,
-                    addressOf(modelWrite4Interleaved), write4<Table::Plain>);
-  registerPerBuild("stores/eight_texel_transposed", Table::Transposed, Transposed_write8_2d_fi,
-                   write8<Table::Transposed>);
-  registerPerBuild("stores/eight_texel_interleaved", Table::Plain, Plain_write8_2d_fi, write8<Table::Plain>);
+  registerStore({"stores", "write_imagef", "2d"}, Table::Transposed, Transposed_write_2d_fi, 1,
+                addressOf(modelWriteImagef), writeImagef);
+  registerStore({"stores", "write_imagei", "2d"}, Table::Transposed, Transposed_write_2d_ii, 1,
+                addressOf(modelWriteImagei), writeImagei);
+  registerStore({"stores", "convert_pixel", "texel"}, Table::Transposed, Transposed_convert_pixel, 1,
+                addressOf(modelConvertPixel), convertPixel);
+  const Row four{"stores", "write4", "row"}, eight{"stores", "write8", "row"};
+  registerStore(four, Table::Transposed, Transposed_write4_2d_fi, 4, addressOf(modelWrite4Transposed),
+                write4<Table::Transposed>);
+  registerStore(four, Table::Plain, Plain_write4_2d_fi, 4, addressOf(modelWrite4Interleaved), write4<Table::Plain>);
+  registerStore(eight, Table::Transposed, Transposed_write8_2d_fi, 8, addressOf(modelWrite8Transposed),
+                write8<Table::Transposed>);
+  registerStore(eight, Table::Plain, Plain_write8_2d_fi, 8, addressOf(modelWrite8Interleaved), write8<Table::Plain>);
   for (const uint64_t count : {16u, 256u}) {
     for (const int32_t first : {0, 1}) {
-      const std::string shape = std::string(first == 0 ? "aligned" : "unaligned") + "/" + std::to_string(count);
-      registerWithModel("stores/span_transposed/" + shape, Table::Transposed, Transposed_write_array_2d_fi,
-                        addressOf(modelSpanTransposed), [=](benchmark::State& s, Build, const void* r) {
-                          spanStore<Table::Transposed>(s, r, first, count);
-                        });
-      registerWithModel("stores/span_interleaved/" + shape, Table::Plain, Plain_write_array_2d_fi,
-                        addressOf(modelSpanInterleaved), [=](benchmark::State& s, Build, const void* r) {
-                          spanStore<Table::Plain>(s, r, first, count);
-                        });
+      const Row span{"stores", "write_span", std::string(first == 0 ? "aligned_" : "unaligned_") + std::to_string(count)};
+      registerStore(span, Table::Transposed, Transposed_write_array_2d_fi, count, addressOf(modelSpanTransposed),
+                    [=](benchmark::State& s, Build, const void* r) { spanStore<Table::Transposed>(s, r, first, count); });
+      registerStore(span, Table::Plain, Plain_write_array_2d_fi, count, addressOf(modelSpanInterleaved),
+                    [=](benchmark::State& s, Build, const void* r) { spanStore<Table::Plain>(s, r, first, count); });
     }
   }
   return true;

@@ -41,6 +41,27 @@ TEST(Exports, TablesAreGlobalDataOfTheirFullSize) {
   }
 }
 
+// A host opens the library by the soname its header names.
+TEST(Exports, LibraryCarriesTheSonameOfTheHeader) {
+  EXPECT_EQ(librarySymbols().soname, UNORM8_RGX_SONAME);
+}
+
+// Debug info is kept only by a build that asks for it (UNORM8_RGX_DEBUG_INFO);
+// the symbol table is there either way (the tests below).
+TEST(Exports, DwarfDebugInfoOnlyWhenAskedFor) {
+  std::vector<std::string> debugSections;
+  for (const std::string& name : librarySymbols().sectionNames) {
+    if (name.rfind(".debug_", 0) == 0 || name.rfind(".zdebug_", 0) == 0) debugSections.push_back(name);
+  }
+  if (UNORM8_RGX_LIBRARY_DEBUG_INFO) {
+    EXPECT_NE(std::find(debugSections.begin(), debugSections.end(), ".debug_info"), debugSections.end());
+  } else {
+    EXPECT_TRUE(debugSections.empty()) << debugSections.size() << " DWARF sections, the first " << debugSections[0];
+  }
+  const std::vector<std::string>& sections = librarySymbols().sectionNames;
+  EXPECT_NE(std::find(sections.begin(), sections.end(), ".symtab"), sections.end());
+}
+
 // The tables are constant once the library is loaded: the pages that hold
 // them are not writable.
 TEST(Exports, TablesAreReadOnlyOnceLoaded) {

@@ -46,11 +46,14 @@ struct Context {
 // One line of the throughput table. batch makes one round of calls through
 // the routine of (table, slot) of the given build on the image and returns
 // the number of pixels handled; the driver repeats it and divides by time.
+// model, when given, does the same round with the scalar model of
+// tests/model/, the baseline shown beside the builds.
 struct ThroughputRow {
   const char* operation;
   Table table;
   unsigned slot;
   uint64_t (*batch)(Build build, const void* routine, OwnedImage& image);
+  uint64_t (*model)(OwnedImage& image) = nullptr;
 };
 
 struct Section {

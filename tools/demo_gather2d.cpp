@@ -5,6 +5,7 @@
 
 #include "demo.hpp"
 #include "host/calls.hpp"
+#include "model/gather2d.hpp"
 
 namespace unorm8_rgx::demo {
 namespace {
@@ -47,31 +48,49 @@ void showGather2d(const Context& context) {
 }
 
 // Throughput: four (eight) pixels a call along each row of the image, a
-// little off the texel centres.
+// little off the texel centres; the model reads the same groups of four.
 volatile float foldedResults;
 
-template <int Pixels>
-uint64_t readBatch(Build build, const void* routine, OwnedImage& image) {
+template <class Read>
+uint64_t readAlongRows(OwnedImage& image, int pixels, Read read) {
   float sink = 0.0f;
   for (int32_t y = 0; y < image.height(); ++y) {
-    for (int32_t x = 0; x < image.width(); x += Pixels) {
+    for (int32_t x = 0; x < image.width(); x += pixels) {
       float xs[8], ys[8];
       for (int k = 0; k < 8; ++k) {
         xs[k] = static_cast<float>(x + k) + 0.3f;
         ys[k] = static_cast<float>(y) + 0.6f;
       }
-      if constexpr (Pixels == 4) {
-        sink += host::callRead4(build, routine, image.descriptor(), {xs[0], xs[1], xs[2], xs[3]},
-                                {ys[0], ys[1], ys[2], ys[3]})
-                    .v[0];
-      } else {
-        alignas(32) float result[32];
-        sink += host::callRead8(build, routine, result, image.descriptor(), xs, ys)[0];
-      }
+      sink += read(*image.descriptor(), xs, ys);
     }
   }
   foldedResults = sink;
   return static_cast<uint64_t>(image.width()) * static_cast<uint64_t>(image.height());
+}
+
+template <int Pixels>
+uint64_t readBatch(Build build, const void* routine, OwnedImage& image) {
+  return readAlongRows(image, Pixels, [&](const ImageDescriptor& d, const float (&xs)[8], const float (&ys)[8]) {
+    if constexpr (Pixels == 4) {
+      return host::callRead4(build, routine, &d, {xs[0], xs[1], xs[2], xs[3]}, {ys[0], ys[1], ys[2], ys[3]}).v[0];
+    } else {
+      alignas(32) float result[32];
+      return host::callRead8(build, routine, result, &d, xs, ys)[0];
+    }
+  });
+}
+
+template <unsigned S, int Pixels>
+uint64_t readModel(OwnedImage& image) {
+  return readAlongRows(image, Pixels, [](const ImageDescriptor& d, const float (&xs)[8], const float (&ys)[8]) {
+    float sink = 0.0f;
+    for (int group = 0; group < Pixels; group += 4) {
+      const float x[4] = {xs[group], xs[group + 1], xs[group + 2], xs[group + 3]};
+      const float y[4] = {ys[group], ys[group + 1], ys[group + 2], ys[group + 3]};
+      sink += model::read4(d, S, x, y).pixel[0].v[0];
+    }
+    return sink;
+  });
 }
 
 const SectionRegistration registered{Section{
@@ -80,12 +99,13 @@ const SectionRegistration registered{Section{
     showGather2d,
     {
         {"four-pixel 2D, nearest, transposed", Table::Transposed, Transposed_read4_2d_ff + kNearestClampEdge,
-         readBatch<4>},
+         readBatch<4>, readModel<kNearestClampEdge, 4>},
         {"four-pixel 2D, bilinear, transposed", Table::Transposed, Transposed_read4_2d_ff + kBilinearClampEdge,
-         readBatch<4>},
-        {"four-pixel 2D, bilinear, interleaved", Table::Plain, Plain_read4_2d_ff + kBilinearClampEdge, readBatch<4>},
+         readBatch<4>, readModel<kBilinearClampEdge, 4>},
+        {"four-pixel 2D, bilinear, interleaved", Table::Plain, Plain_read4_2d_ff + kBilinearClampEdge, readBatch<4>,
+         readModel<kBilinearClampEdge, 4>},
         {"eight-pixel 2D, bilinear, transposed", Table::Transposed, Transposed_read8_2d_ff + kBilinearClampEdge,
-         readBatch<8>},
+         readBatch<8>, readModel<kBilinearClampEdge, 8>},
     }}};
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "demo.hpp"
 #include "host/calls.hpp"
+#include "model/gather3d.hpp"
 
 namespace unorm8_rgx::demo {
 namespace {
@@ -37,10 +38,12 @@ void showGather3d(const Context& context) {
 }
 
 // Throughput: four pixels a call along each row of a 64 x 16 x 16 volume,
-// a little off the texel centres.
+// a little off the texel centres; read(volume, x, y, z) is the library's
+// routine or the model.
 volatile float foldedResults;
 
-uint64_t read4Batch(Build build, const void* routine, OwnedImage&) {
+template <class Read>
+uint64_t readAlongRows(Read read) {
   static OwnedImage volume(64, 16, 16);
   float sink = 0.0f;
   for (int32_t z = 0; z < volume.depth(); ++z) {
@@ -52,7 +55,7 @@ uint64_t read4Batch(Build build, const void* routine, OwnedImage&) {
           ys[k] = static_cast<float>(y) + 0.6f;
           zs[k] = static_cast<float>(z) + 0.45f;
         }
-        sink += host::callRead4_3d(build, routine, volume.descriptor(), xs, ys, zs).v[0];
+        sink += read(*volume.descriptor(), xs, ys, zs);
       }
     }
   }
@@ -61,16 +64,32 @@ uint64_t read4Batch(Build build, const void* routine, OwnedImage&) {
          static_cast<uint64_t>(volume.depth());
 }
 
+uint64_t read4Batch(Build build, const void* routine, OwnedImage&) {
+  return readAlongRows([&](const ImageDescriptor& d, const float (&x)[4], const float (&y)[4], const float (&z)[4]) {
+    return host::callRead4_3d(build, routine, &d, x, y, z).v[0];
+  });
+}
+
+template <unsigned S, model::Layout L>
+uint64_t read4Model(OwnedImage&) {
+  return readAlongRows([](const ImageDescriptor& d, const float (&x)[4], const float (&y)[4], const float (&z)[4]) {
+    return model::read4_3d(model::volumeOf(d), S, L, x, y, z).v[0];
+  });
+}
+
+using model::Layout;
+
 const SectionRegistration registered{Section{
     50,
     "Four-pixel reads of 3D images",
     showGather3d,
     {
         {"four-pixel 3D, nearest, transposed", Table::Transposed, Transposed_read4_3d_ff + kNearestClampEdge,
-         read4Batch},
+         read4Batch, read4Model<kNearestClampEdge, Layout::Transposed>},
         {"four-pixel 3D, trilinear, transposed", Table::Transposed, Transposed_read4_3d_ff + kTrilinearClampEdge,
-         read4Batch},
-        {"four-pixel 3D, trilinear, interleaved", Table::Plain, Plain_read4_3d_ff + kTrilinearClampEdge, read4Batch},
+         read4Batch, read4Model<kTrilinearClampEdge, Layout::Transposed>},
+        {"four-pixel 3D, trilinear, interleaved", Table::Plain, Plain_read4_3d_ff + kTrilinearClampEdge, read4Batch,
+         read4Model<kTrilinearClampEdge, Layout::Interleaved>},
     }}};
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "demo.hpp"
+#include "model/int_coord_reads.hpp"
 
 namespace unorm8_rgx::demo {
 namespace {
@@ -63,29 +64,50 @@ void showIntReads(const Context& context) {
 }
 
 // Throughput: every texel of the image once, row by row; the results are
-// folded together so that no call is dead.
+// folded together so that no call is dead. read(image, coord) is the
+// library's routine or the model.
 volatile int foldedResults;
 
-template <Result Kind>
-uint64_t readBatch(Build, const void* routine, OwnedImage& image) {
+template <class Read>
+uint64_t readEveryTexel(OwnedImage& image, Read read) {
   __m128i folded = _mm_setzero_si128();
   for (int32_t y = 0; y < image.height(); ++y) {
-    for (int32_t x = 0; x < image.width(); ++x) {
-      const __m128i coord = _mm_setr_epi32(x, y, 0, 0);
-      if constexpr (Kind == Result::Floats) {
-        folded = _mm_or_si128(folded, _mm_castps_si128(as<ReadImageFIFn>(routine)(image.descriptor(), coord)));
-      } else {
-        folded = _mm_or_si128(folded, as<ReadImageIIFn>(routine)(image.descriptor(), coord));
-      }
-    }
+    for (int32_t x = 0; x < image.width(); ++x) folded = _mm_or_si128(folded, read(*image.descriptor(), x, y));
   }
   foldedResults = _mm_cvtsi128_si32(folded);
   return static_cast<uint64_t>(image.width()) * static_cast<uint64_t>(image.height());
 }
 
+template <Result Kind>
+uint64_t readBatch(Build, const void* routine, OwnedImage& image) {
+  return readEveryTexel(image, [routine](const ImageDescriptor& d, int32_t x, int32_t y) {
+    const __m128i coord = _mm_setr_epi32(x, y, 0, 0);
+    if constexpr (Kind == Result::Floats) {
+      return _mm_castps_si128(as<ReadImageFIFn>(routine)(&d, coord));
+    } else {
+      return as<ReadImageIIFn>(routine)(&d, coord);
+    }
+  });
+}
+
+template <Result Kind, model::AddressMode Mode>
+uint64_t readModel(OwnedImage& image) {
+  return readEveryTexel(image, [](const ImageDescriptor& d, int32_t x, int32_t y) {
+    if constexpr (Kind == Result::Floats) {
+      const model::Colour c = model::readImageFIntCoord(d, model::IntCoordImage::D2, Mode, {x, y, 0, 0});
+      return _mm_castps_si128(_mm_loadu_ps(c.v));
+    } else {
+      const model::IntColour c = model::readImageIIntCoord(d, model::IntCoordImage::D2, Mode, {x, y, 0, 0});
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.v));
+    }
+  });
+}
+
 constexpr unsigned slotOf(unsigned block, SamplerAddressMode mode) {
   return block + static_cast<unsigned>(mode);  // unnormalized, nearest: the index is the mode
 }
+
+using model::AddressMode;
 
 const SectionRegistration registered{Section{
     20,
@@ -93,13 +115,16 @@ const SectionRegistration registered{Section{
     showIntReads,
     {
         {"read_imagef, int coords, clamp_none", Table::Transposed,
-         slotOf(Transposed_read_2d_fi, SamplerAddress_clamp_none), readBatch<Result::Floats>},
+         slotOf(Transposed_read_2d_fi, SamplerAddress_clamp_none), readBatch<Result::Floats>,
+         readModel<Result::Floats, AddressMode::None>},
         {"read_imagef, int coords, clamp", Table::Transposed, slotOf(Transposed_read_2d_fi, SamplerAddress_clamp),
-         readBatch<Result::Floats>},
+         readBatch<Result::Floats>, readModel<Result::Floats, AddressMode::Clamp>},
         {"read_imagef, int coords, clamp_edge", Table::Transposed,
-         slotOf(Transposed_read_2d_fi, SamplerAddress_clamp_edge), readBatch<Result::Floats>},
+         slotOf(Transposed_read_2d_fi, SamplerAddress_clamp_edge), readBatch<Result::Floats>,
+         readModel<Result::Floats, AddressMode::ClampEdge>},
         {"read_imagei, int coords, clamp_edge", Table::Transposed,
-         slotOf(Transposed_read_2d_ii, SamplerAddress_clamp_edge), readBatch<Result::Ints>},
+         slotOf(Transposed_read_2d_ii, SamplerAddress_clamp_edge), readBatch<Result::Ints>,
+         readModel<Result::Ints, AddressMode::ClampEdge>},
     }}};
 
 }  // namespace

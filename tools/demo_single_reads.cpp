@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "demo.hpp"
+#include "model/single_reads.hpp"
 
 namespace unorm8_rgx::demo {
 namespace {
@@ -57,62 +58,95 @@ void showSingleReads(const Context& context) {
 
 // Throughput: one read per texel of the image (or of a 64 x 16 x 16 volume),
 // a little off the texel centres; the results are folded together so that no
-// call is dead.
+// call is dead. read(image, coord) is the library's routine or the model.
 volatile int foldedResults;
 
-template <bool Normalized>
-uint64_t read2dBatch(Build, const void* routine, OwnedImage& image) {
-  auto* read = as<ReadImageFFn>(routine);
+template <bool Normalized, class Read>
+uint64_t readEveryTexel2d(OwnedImage& image, Read read) {
   const float sx = Normalized ? 1.0f / static_cast<float>(image.width()) : 1.0f;
   const float sy = Normalized ? 1.0f / static_cast<float>(image.height()) : 1.0f;
   __m128 folded = _mm_setzero_ps();
   for (int32_t y = 0; y < image.height(); ++y) {
     for (int32_t x = 0; x < image.width(); ++x) {
       const __m128 coord = _mm_setr_ps((static_cast<float>(x) + 0.3f) * sx, (static_cast<float>(y) + 0.6f) * sy, 0, 0);
-      folded = _mm_or_ps(folded, read(image.descriptor(), coord));
+      folded = _mm_or_ps(folded, read(*image.descriptor(), coord));
     }
   }
   foldedResults = _mm_cvtsi128_si32(_mm_castps_si128(folded));
   return static_cast<uint64_t>(image.width()) * static_cast<uint64_t>(image.height());
 }
 
-uint64_t read3dBatch(Build, const void* routine, OwnedImage&) {
-  static OwnedImage volume(64, 16, 16);
-  auto* read = as<ReadImageFFn>(routine);
+OwnedImage& volume() {
+  static OwnedImage image(64, 16, 16);
+  return image;
+}
+
+template <class Read>
+uint64_t readEveryTexel3d(Read read) {
+  OwnedImage& image = volume();
   __m128 folded = _mm_setzero_ps();
-  for (int32_t z = 0; z < volume.depth(); ++z) {
-    for (int32_t y = 0; y < volume.height(); ++y) {
-      for (int32_t x = 0; x < volume.width(); ++x) {
+  for (int32_t z = 0; z < image.depth(); ++z) {
+    for (int32_t y = 0; y < image.height(); ++y) {
+      for (int32_t x = 0; x < image.width(); ++x) {
         const __m128 coord = _mm_setr_ps(static_cast<float>(x) + 0.3f, static_cast<float>(y) + 0.6f,
                                          static_cast<float>(z) + 0.45f, 0.0f);
-        folded = _mm_or_ps(folded, read(volume.descriptor(), coord));
+        folded = _mm_or_ps(folded, read(*image.descriptor(), coord));
       }
     }
   }
   foldedResults = _mm_cvtsi128_si32(_mm_castps_si128(folded));
-  return static_cast<uint64_t>(volume.width()) * static_cast<uint64_t>(volume.height()) *
-         static_cast<uint64_t>(volume.depth());
+  return static_cast<uint64_t>(image.width()) * static_cast<uint64_t>(image.height()) *
+         static_cast<uint64_t>(image.depth());
 }
 
-constexpr unsigned slotOf(unsigned block, SamplerAddressMode mode, bool normalized, SamplerFilterMode filter) {
-  return block + static_cast<unsigned>(mode) + (normalized ? 8u : 0u) + (static_cast<unsigned>(filter) << 4);
+auto libraryRead(const void* routine) {
+  return [read = as<ReadImageFFn>(routine)](const ImageDescriptor& image, __m128 coord) { return read(&image, coord); };
 }
+
+template <model::Family F, unsigned S>
+__m128 modelRead(const ImageDescriptor& image, __m128 coord) {
+  model::Coord c;
+  _mm_storeu_ps(c.v, coord);
+  return _mm_loadu_ps(model::readImageF(F, model::samplerFromIndex(S), model::viewOf(image), c).v);
+}
+
+template <unsigned S>
+uint64_t read2dBatch(Build, const void* routine, OwnedImage& image) {
+  return readEveryTexel2d<(S & 8u) != 0>(image, libraryRead(routine));
+}
+template <unsigned S>
+uint64_t read2dModel(OwnedImage& image) {
+  return readEveryTexel2d<(S & 8u) != 0>(image, modelRead<model::Family::Read2D, S>);
+}
+uint64_t read3dBatch(Build, const void* routine, OwnedImage&) { return readEveryTexel3d(libraryRead(routine)); }
+template <unsigned S>
+uint64_t read3dModel(OwnedImage&) {
+  return readEveryTexel3d(modelRead<model::Family::Read3D, S>);
+}
+
+constexpr unsigned samplerOf(SamplerAddressMode mode, bool normalized, SamplerFilterMode filter) {
+  return static_cast<unsigned>(mode) + (normalized ? 8u : 0u) + (static_cast<unsigned>(filter) << 4);
+}
+constexpr unsigned kNearestEdge = samplerOf(SamplerAddress_clamp_edge, false, SamplerFilter_nearest);
+constexpr unsigned kLinearEdge = samplerOf(SamplerAddress_clamp_edge, false, SamplerFilter_linear);
+constexpr unsigned kLinearBorder = samplerOf(SamplerAddress_clamp, false, SamplerFilter_linear);
+constexpr unsigned kLinearRepeat = samplerOf(SamplerAddress_clamp_repeat, true, SamplerFilter_linear);
 
 const SectionRegistration registered{Section{
     30,
     "Single-pixel reads at float coordinates",
     showSingleReads,
     {
-        {"read_imagef, nearest, clamp_edge", Table::Transposed,
-         slotOf(Transposed_read_2d_ff, SamplerAddress_clamp_edge, false, SamplerFilter_nearest), read2dBatch<false>},
-        {"read_imagef, bilinear, clamp_edge", Table::Transposed,
-         slotOf(Transposed_read_2d_ff, SamplerAddress_clamp_edge, false, SamplerFilter_linear), read2dBatch<false>},
-        {"read_imagef, bilinear, clamp", Table::Transposed,
-         slotOf(Transposed_read_2d_ff, SamplerAddress_clamp, false, SamplerFilter_linear), read2dBatch<false>},
-        {"read_imagef, bilinear, normalized, repeat", Table::Transposed,
-         slotOf(Transposed_read_2d_ff, SamplerAddress_clamp_repeat, true, SamplerFilter_linear), read2dBatch<true>},
-        {"read_imagef 3D, trilinear, clamp_edge", Table::Transposed,
-         slotOf(Transposed_read_3d_ff, SamplerAddress_clamp_edge, false, SamplerFilter_linear), read3dBatch},
+        {"read_imagef, nearest, clamp_edge", Table::Transposed, Transposed_read_2d_ff + kNearestEdge,
+         read2dBatch<kNearestEdge>, read2dModel<kNearestEdge>},
+        {"read_imagef, bilinear, clamp_edge", Table::Transposed, Transposed_read_2d_ff + kLinearEdge,
+         read2dBatch<kLinearEdge>, read2dModel<kLinearEdge>},
+        {"read_imagef, bilinear, clamp", Table::Transposed, Transposed_read_2d_ff + kLinearBorder,
+         read2dBatch<kLinearBorder>, read2dModel<kLinearBorder>},
+        {"read_imagef, bilinear, normalized, repeat", Table::Transposed, Transposed_read_2d_ff + kLinearRepeat,
+         read2dBatch<kLinearRepeat>, read2dModel<kLinearRepeat>},
+        {"read_imagef 3D, trilinear, clamp_edge", Table::Transposed, Transposed_read_3d_ff + kLinearEdge, read3dBatch,
+         read3dModel<kLinearEdge>},
     }}};
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "demo.hpp"
+#include "model/span.hpp"
 
 namespace unorm8_rgx::demo {
 namespace {
@@ -88,21 +89,38 @@ uint64_t rowSpans(Build, const void* routine, OwnedImage& image) {
   return count * static_cast<uint64_t>(image.height());
 }
 
+// The model's span of each row, as rowSpans makes them; a value of each kept
+// so that no span is dead.
+volatile float modelSink;
+
+template <unsigned S, model::Layout L>
+uint64_t rowSpansModel(OwnedImage& image) {
+  model::SpanArgs args;
+  args.origin[0] = 0.25f, args.step[0] = 1.0f, args.count = static_cast<uint64_t>(image.width());
+  for (int32_t y = 0; y < image.height(); ++y) {
+    args.origin[1] = static_cast<float>(y) + 0.5f;
+    modelSink = model::readSpan(*image.descriptor(), S, L, args).output.arrays[0][0];
+  }
+  return args.count * static_cast<uint64_t>(image.height());
+}
+
 const SectionRegistration registered{Section{
     60,
     "Span reads",
     showSpan,
     {
         {"span, nearest clamp, transposed (fast path)", Table::Transposed, Transposed_read_array_2d_ff + kNearestClamp,
-         rowSpans<Table::Transposed>},
+         rowSpans<Table::Transposed>, rowSpansModel<kNearestClamp, model::Layout::Transposed>},
         {"span, nearest clamp, interleaved (fast path)", Table::Plain, Plain_read_array_2d_ff + kNearestClamp,
-         rowSpans<Table::Plain>},
+         rowSpans<Table::Plain>, rowSpansModel<kNearestClamp, model::Layout::Interleaved>},
         {"span, nearest clamp_edge, transposed (generic)", Table::Transposed,
-         Transposed_read_array_2d_ff + kNearestClampEdge, rowSpans<Table::Transposed>},
+         Transposed_read_array_2d_ff + kNearestClampEdge, rowSpans<Table::Transposed>,
+         rowSpansModel<kNearestClampEdge, model::Layout::Transposed>},
         {"span, bilinear clamp_edge, transposed (run)", Table::Transposed,
-         Transposed_read_array_2d_ff + kBilinearClampEdge, rowSpans<Table::Transposed>},
+         Transposed_read_array_2d_ff + kBilinearClampEdge, rowSpans<Table::Transposed>,
+         rowSpansModel<kBilinearClampEdge, model::Layout::Transposed>},
         {"span, bilinear clamp_edge, interleaved (run)", Table::Plain, Plain_read_array_2d_ff + kBilinearClampEdge,
-         rowSpans<Table::Plain>},
+         rowSpans<Table::Plain>, rowSpansModel<kBilinearClampEdge, model::Layout::Interleaved>},
     }}};
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Stores and convert_pixel: write_imagef of one texel, the four- and
 // eight-texel row stores, span stores of both layouts, convert_pixel.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "demo.hpp"
 #include "host/calls.hpp"
+#include "model/stores.hpp"
 
 namespace unorm8_rgx::demo {
 namespace {
@@ -105,12 +107,17 @@ void showStores(const Context& context) {
   }
 }
 
-// Throughput: colours for a whole row of the throughput image, in planes and
-// interleaved, made once.
+// Throughput: colours for a whole row of the throughput image, in planes,
+// interleaved, as the eight-texel stores take them and as the model's
+// colours, made once.
 struct RowColours {
   alignas(32) float r[kThroughputWidth];
   alignas(32) float g[kThroughputWidth];
   alignas(32) float rgba[4 * kThroughputWidth];
+  // The four eight-float values of the eight-texel store at column 8k.
+  float planes8[kThroughputWidth / 8][4][8];
+  float interleaved8[kThroughputWidth / 8][4][8];
+  model::Colour colours[kThroughputWidth];
 };
 const RowColours& rowColours() {
   static const RowColours colours = [] {
@@ -120,6 +127,21 @@ const RowColours& rowColours() {
       c.g[i] = 1.0f - c.r[i];
       const float rgba[4] = {c.r[i], c.g[i], 0.0f, 1.0f};
       std::memcpy(c.rgba + 4 * i, rgba, sizeof rgba);
+      c.colours[i] = {{c.r[i], c.g[i], 0.0f, 1.0f}};
+    }
+    for (int group = 0; group < kThroughputWidth / 8; ++group) {
+      const int x = 8 * group;
+      for (int k = 0; k < 8; ++k) {
+        c.planes8[group][0][k] = c.r[x + k];
+        c.planes8[group][1][k] = c.g[x + k];
+        c.planes8[group][2][k] = 0.0f;
+        c.planes8[group][3][k] = 1.0f;
+      }
+      // Value k: texel x+k in its low four floats, texel x+4+k in its high four.
+      for (int k = 0; k < 4; ++k) {
+        std::memcpy(c.interleaved8[group][k], c.rgba + 4 * (x + k), 4 * sizeof(float));
+        std::memcpy(c.interleaved8[group][k] + 4, c.rgba + 4 * (x + 4 + k), 4 * sizeof(float));
+      }
     }
     return c;
   }();
@@ -127,6 +149,8 @@ const RowColours& rowColours() {
 }
 
 uint64_t pixelsOf(const OwnedImage& image) { return uint64_t(image.width()) * uint64_t(image.height()); }
+
+model::StoreTarget targetOf(OwnedImage& image) { return {image.texel(0, 0), image.rowPitch(), 0}; }
 
 uint64_t writeImagefBatch(Build, const void* routine, OwnedImage& image) {
   auto* write = as<WriteImageFFn>(routine);
@@ -139,11 +163,28 @@ uint64_t writeImagefBatch(Build, const void* routine, OwnedImage& image) {
   return pixelsOf(image);
 }
 
+uint64_t writeImagefModel(OwnedImage& image) {
+  const RowColours& c = rowColours();
+  const model::StoreTarget target = targetOf(image);
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); ++x) model::writeImageF(target, c.colours[x], {x, y, 0, 0}, false);
+  }
+  return pixelsOf(image);
+}
+
 uint64_t convertPixelBatch(Build, const void* routine, OwnedImage& image) {
   auto* convert = as<ConvertPixelFn>(routine);
   const RowColours& c = rowColours();
   for (int32_t y = 0; y < image.height(); ++y) {
     for (int32_t x = 0; x < image.width(); ++x) convert(c.rgba + 4 * x, image.texel(x, y), image.writePool());
+  }
+  return pixelsOf(image);
+}
+
+uint64_t convertPixelModel(OwnedImage& image) {
+  const RowColours& c = rowColours();
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); ++x) model::convertPixel(c.rgba + 4 * x, image.texel(x, y));
   }
   return pixelsOf(image);
 }
@@ -168,34 +209,37 @@ uint64_t write4Batch(Build, const void* routine, OwnedImage& image) {
   return pixelsOf(image);
 }
 
-// The four eight-float values of an eight-texel store at column x.
-template <Table Layout>
-void write8Values(const RowColours& c, int32_t x, float (&values)[4][8]) {
-  if constexpr (Layout == Table::Transposed) {
-    for (int k = 0; k < 8; ++k) {
-      values[0][k] = c.r[x + k];
-      values[1][k] = c.g[x + k];
-      values[2][k] = 0.0f;
-      values[3][k] = 1.0f;
-    }
-  } else {
-    // Value k: texel x+k in its low four floats, texel x+4+k in its high four.
-    for (int k = 0; k < 4; ++k) {
-      std::memcpy(values[k], c.rgba + 4 * (x + k), 4 * sizeof(float));
-      std::memcpy(values[k] + 4, c.rgba + 4 * (x + 4 + k), 4 * sizeof(float));
+// The model's row stores of N texels (4 or 8) at each column in turn.
+template <int N>
+uint64_t rowStoreModel(OwnedImage& image) {
+  const RowColours& c = rowColours();
+  const model::StoreTarget target = targetOf(image);
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); x += N) {
+      model::Colour colours[N];
+      std::copy(c.colours + x, c.colours + x + N, colours);
+      if constexpr (N == 4) {
+        model::write4(target, colours, {x, y, 0, 0});
+      } else {
+        model::write8(target, colours, {x, y, 0, 0});
+      }
     }
   }
+  return pixelsOf(image);
 }
 
+// The coordinate goes to host::callWrite8 written with one 16-byte store: a
+// coordinate written lane by lane would stall the helper's 16-byte load of
+// it (no store forwarding) for longer than the store itself takes.
 template <Table Layout>
 uint64_t write8Batch(Build build, const void* routine, OwnedImage& image) {
   const RowColours& c = rowColours();
   for (int32_t y = 0; y < image.height(); ++y) {
     for (int32_t x = 0; x < image.width(); x += 8) {
-      float values[4][8];
-      write8Values<Layout>(c, x, values);
-      const int32_t coord[4] = {x, y, 0, 0};
-      host::callWrite8(build, routine, image.descriptor(), values, coord);
+      alignas(16) int32_t coord[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(coord), _mm_setr_epi32(x, y, 0, 0));
+      host::callWrite8(build, routine, image.descriptor(),
+                       Layout == Table::Transposed ? c.planes8[x / 8] : c.interleaved8[x / 8], coord);
     }
   }
   return pixelsOf(image);
@@ -217,24 +261,37 @@ uint64_t spanBatch(Build, const void* routine, OwnedImage& image) {
   return count * static_cast<uint64_t>(image.height());
 }
 
+template <int32_t First>
+uint64_t spanModel(OwnedImage& image) {
+  const RowColours& c = rowColours();
+  const uint64_t count = static_cast<uint64_t>(image.width() - First);
+  for (int32_t y = 0; y < image.height(); ++y) model::writeSpan(targetOf(image), First, y, count, c.colours);
+  return count * static_cast<uint64_t>(image.height());
+}
+
 const SectionRegistration registered{Section{
     10,
     "Stores and convert_pixel",
     showStores,
     {
-        {"write_imagef, one texel", Table::Transposed, Transposed_write_2d_fi, writeImagefBatch},
-        {"convert_pixel", Table::Transposed, Transposed_convert_pixel, convertPixelBatch},
-        {"four-texel store, transposed", Table::Transposed, Transposed_write4_2d_fi, write4Batch<Table::Transposed>},
-        {"four-texel store, interleaved", Table::Plain, Plain_write4_2d_fi, write4Batch<Table::Plain>},
-        {"eight-texel store, transposed", Table::Transposed, Transposed_write8_2d_fi, write8Batch<Table::Transposed>},
-        {"eight-texel store, interleaved", Table::Plain, Plain_write8_2d_fi, write8Batch<Table::Plain>},
+        {"write_imagef, one texel", Table::Transposed, Transposed_write_2d_fi, writeImagefBatch, writeImagefModel},
+        {"convert_pixel", Table::Transposed, Transposed_convert_pixel, convertPixelBatch, convertPixelModel},
+        {"four-texel store, transposed", Table::Transposed, Transposed_write4_2d_fi, write4Batch<Table::Transposed>,
+         rowStoreModel<4>},
+        {"four-texel store, interleaved", Table::Plain, Plain_write4_2d_fi, write4Batch<Table::Plain>,
+         rowStoreModel<4>},
+        {"eight-texel store, transposed", Table::Transposed, Transposed_write8_2d_fi, write8Batch<Table::Transposed>,
+         rowStoreModel<8>},
+        {"eight-texel store, interleaved", Table::Plain, Plain_write8_2d_fi, write8Batch<Table::Plain>,
+         rowStoreModel<8>},
         {"span store, transposed, aligned row", Table::Transposed, Transposed_write_array_2d_fi,
-         spanBatch<Table::Transposed, 0>},
+         spanBatch<Table::Transposed, 0>, spanModel<0>},
         {"span store, transposed, row start + 2 bytes", Table::Transposed, Transposed_write_array_2d_fi,
-         spanBatch<Table::Transposed, 1>},
-        {"span store, interleaved, aligned row", Table::Plain, Plain_write_array_2d_fi, spanBatch<Table::Plain, 0>},
+         spanBatch<Table::Transposed, 1>, spanModel<1>},
+        {"span store, interleaved, aligned row", Table::Plain, Plain_write_array_2d_fi, spanBatch<Table::Plain, 0>,
+         spanModel<0>},
         {"span store, interleaved, row start + 2 bytes", Table::Plain, Plain_write_array_2d_fi,
-         spanBatch<Table::Plain, 1>},
+         spanBatch<Table::Plain, 1>, spanModel<1>},
     }}};
 
 }  // namespace

@@ -1,13 +1,16 @@
 // unorm8_rgx_demo: loads libunorm8_rgx.so as a compute runtime would, picks
 // a build by the processor, shows the routines at work on a small image and
 // times them in every build the processor runs.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "demo.hpp"
 
@@ -24,26 +27,34 @@ struct Options {
   bool throughput = true;
 };
 
-void printUsage(const char* program) {
-  std::printf(
-      "usage: %s [--library PATH] [--build SSE3|SSE41|AVX10] [--no-throughput]\n"
-      "  --library PATH   the library to load (default: %s)\n"
-      "  --build NAME     use this build instead of the fastest one the processor runs;\n"
-      "                   exits with status %d when the processor cannot run it\n"
-      "  --no-throughput  skip the throughput table\n",
-      program, UNORM8_RGX_LIBRARY_PATH, kBuildNotRun);
+void printUsage(std::FILE* out, const char* program) {
+  std::fprintf(out,
+               "usage: %s [--library PATH] [--build SSE3|SSE41|AVX10] [--no-throughput]\n"
+               "  --library PATH   the library to load (default: %s)\n"
+               "  --build NAME     use this build instead of the fastest one the processor runs;\n"
+               "                   exits with status %d when the processor cannot run it\n"
+               "  --no-throughput  skip the throughput table\n",
+               program, UNORM8_RGX_LIBRARY_PATH, kBuildNotRun);
 }
 
-// Returns false (after a message) on a bad command line.
+// Returns false (after a message on stderr) on a bad command line.
 bool parseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--library" && i + 1 < argc) {
-      options.library = argv[++i];
-    } else if (arg == "--build" && i + 1 < argc) {
-      options.build = host::parseBuild(argv[++i]);
+    if (arg == "--library" || arg == "--build") {
+      if (i + 1 == argc) {
+        std::fprintf(stderr, "option %s needs a value (%s)\n", arg.c_str(),
+                     arg == "--library" ? "a path" : "SSE3, SSE41 or AVX10");
+        return false;
+      }
+      const char* value = argv[++i];
+      if (arg == "--library") {
+        options.library = value;
+        continue;
+      }
+      options.build = host::parseBuild(value);
       if (!options.build) {
-        std::fprintf(stderr, "unknown build '%s' (SSE3, SSE41 or AVX10)\n", argv[i]);
+        std::fprintf(stderr, "unknown build '%s' (SSE3, SSE41 or AVX10)\n", value);
         return false;
       }
     } else if (arg == "--no-throughput") {
@@ -62,23 +73,41 @@ unsigned pendingSlots(const void* const* table, unsigned size) {
   return static_cast<unsigned>(std::count(table, table + size, nullptr));
 }
 
-// Best of three rounds, each repeating the batch for at least 10 ms.
-double mpixelsPerSecond(const ThroughputRow& row, Build build, const void* routine, OwnedImage& image) {
-  using Clock = std::chrono::steady_clock;
-  row.batch(build, routine, image);  // warm the caches and the branch predictors
-  double best = 0.0;
-  for (int round = 0; round < 3; ++round) {
-    const Clock::time_point start = Clock::now();
+// Throughput figures are the median of kRounds rounds on this one thread,
+// each repeating a batch for at least kRoundSeconds of the thread's CPU time
+// (time spent descheduled does not count). The rounds are taken in passes
+// over the whole table, one round of every figure a pass, so that a busy
+// spell of the machine touches a round of many figures, not every round of
+// a few.
+constexpr int kRounds = 15;
+constexpr double kRoundSeconds = 0.002;
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// One figure of the table: a batch of calls, and the rate of each round.
+struct Figure {
+  std::function<uint64_t()> batch;  // empty: the slot is pending, or the row has no model
+  std::vector<double> rounds;       // Mpixel/s
+
+  void measureRound() {
+    const double start = threadSeconds();
     uint64_t pixels = 0;
     double seconds = 0.0;
     do {
-      pixels += row.batch(build, routine, image);
-      seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (seconds < 0.01);
-    best = std::max(best, static_cast<double>(pixels) / seconds * 1e-6);
+      pixels += batch();
+      seconds = threadSeconds() - start;
+    } while (seconds < kRoundSeconds);
+    rounds.push_back(static_cast<double>(pixels) / seconds * 1e-6);
   }
-  return best;
-}
+  double median() {
+    std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
+    return rounds[rounds.size() / 2];
+  }
+};
 
 void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
                      const std::vector<Section>& sections) {
@@ -89,27 +118,53 @@ void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
     builds.push_back(b);
     tables.push_back(host::findTables(library, b));
   }
-  std::printf("\n== Throughput, Mpixel/s (%d x %d image, best of 3 rounds) ==\n", kThroughputWidth,
-              kThroughputHeight);
-  std::printf("  %-44s", "operation");
-  for (Build b : builds) std::printf(" %9s", host::buildName(b));
-  std::printf("\n");
   OwnedImage image(kThroughputWidth, kThroughputHeight);
   fillPattern(image);
+  // One line per row: the builds' figures, then the model's.
+  std::vector<const ThroughputRow*> rows;
+  std::vector<std::vector<Figure>> figures;
   for (const Section& section : sections) {
     for (const ThroughputRow& row : section.rows) {
-      std::printf("  %-44s", row.operation);
+      rows.push_back(&row);
+      std::vector<Figure>& line = figures.emplace_back(builds.size() + 1);
       for (std::size_t i = 0; i < builds.size(); ++i) {
         const void* routine = routineAt(tables[i], row.table, row.slot);
-        if (routine == nullptr) {
-          std::printf(" %9s", "pending");
-        } else {
-          std::printf(" %9.1f", mpixelsPerSecond(row, builds[i], routine, image));
-        }
-        std::fflush(stdout);
+        if (routine != nullptr) line[i].batch = [&row, &image, build = builds[i], routine] {
+          return row.batch(build, routine, image);
+        };
       }
-      std::printf("\n");
+      if (row.model != nullptr) line.back().batch = [&row, &image] { return row.model(image); };
     }
+  }
+  std::printf("\n== Throughput, Mpixel/s of CPU time (%d x %d image; one thread, median of %d rounds of %g ms) ==\n",
+              kThroughputWidth, kThroughputHeight, kRounds, kRoundSeconds * 1e3);
+  std::fflush(stdout);
+  for (auto& line : figures) {
+    for (Figure& f : line) {
+      if (f.batch) f.batch();  // warm the caches and the branch predictors
+    }
+  }
+  for (int pass = 0; pass < kRounds; ++pass) {
+    for (auto& line : figures) {
+      for (Figure& f : line) {
+        if (f.batch) f.measureRound();
+      }
+    }
+  }
+  std::printf("  %-44s", "operation");
+  for (Build b : builds) std::printf(" %9s", host::buildName(b));
+  std::printf(" %9s\n", "model");
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::printf("  %-44s", rows[r]->operation);
+    for (std::size_t i = 0; i < figures[r].size(); ++i) {
+      Figure& f = figures[r][i];
+      if (f.batch) {
+        std::printf(" %9.1f", f.median());
+      } else {
+        std::printf(" %9s", i < builds.size() ? "pending" : "-");
+      }
+    }
+    std::printf("\n");
   }
 }
 
@@ -170,12 +225,12 @@ int main(int argc, char** argv) {
   unorm8_rgx::demo::Options options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      unorm8_rgx::demo::printUsage(argv[0]);
+      unorm8_rgx::demo::printUsage(stdout, argv[0]);
       return 0;
     }
   }
   if (!unorm8_rgx::demo::parseOptions(argc, argv, options)) {
-    unorm8_rgx::demo::printUsage(argv[0]);
+    unorm8_rgx::demo::printUsage(stderr, argv[0]);
     return 2;
   }
   try {

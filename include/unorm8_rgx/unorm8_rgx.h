@@ -22,10 +22,18 @@
  * set: an AVX10 routine must be called from code compiled with AVX enabled, an
  * SSE3/SSE41 routine from code compiled without it.
  *
- * C-compatible. In C++ everything lives in namespace unorm8_rgx.
+ * C11 and C++. In C++ everything lives in namespace unorm8_rgx.
  */
 #ifndef UNORM8_RGX_H
 #define UNORM8_RGX_H
+
+/* The version of this header and of the library it describes. */
+#define UNORM8_RGX_VERSION_MAJOR 0
+#define UNORM8_RGX_VERSION_MINOR 1
+#define UNORM8_RGX_VERSION_PATCH 0
+/* The name to dlopen: the library's soname, which changes with the major
+ * version only. */
+#define UNORM8_RGX_SONAME "libunorm8_rgx.so.0"
 
 #include <immintrin.h>
 #include <stddef.h>
@@ -62,8 +70,8 @@ extern "C" {
  *    the layer of an array is lane 2;
  *  - readPool and writePool point into blocks laid out as below.
  */
-typedef struct UNORM8_RGX_ALIGNAS(16) ImageDescriptor {
-  int32_t maxIndex[4];  /*  0: largest texel index per axis (x, y, z or layer) */
+typedef struct ImageDescriptor {
+  UNORM8_RGX_ALIGNAS(16) int32_t maxIndex[4]; /* 0: largest texel index per axis (x, y, z or layer) */
   float sizeF[4];       /* 16: extent per axis, maxIndex + 1 */
   uint64_t rowPitch;    /* 32: bytes from one row to the next */
   uint64_t slicePitch;  /* 40: bytes from one 3D slice or array layer to the next */
@@ -227,7 +235,8 @@ typedef struct Float8x2 { __m256 v[2]; } Float8x2;
 /* Eight-pixel read: R[8] G[8] B[8] A[8] (transposed) or eight (R, G, B, A)
  * (interleaved). Returned through the hidden result pointer; the result area
  * must be 16-byte aligned, 32-byte aligned for the AVX10 build. */
-typedef struct UNORM8_RGX_ALIGNAS(16) Float32 { float v[32]; } Float32;
+typedef struct Float32 { UNORM8_RGX_ALIGNAS(16) float v[32]; } Float32;
+UNORM8_RGX_STATIC_ASSERT(UNORM8_RGX_ALIGNOF(Float32) == 16 && sizeof(Float32) == 128, "16-byte aligned Float32");
 
 /* ------------------------------------------------------------------------- */
 /* Routine families                                                          */

@@ -1,4 +1,5 @@
-// The symbol tables of the library file: what nm shows, read directly.
+// The symbol tables of the library file, what nm shows, and the section
+// names and soname that readelf shows: read directly.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ struct ElfSymbol {
 struct ElfSymbols {
   std::vector<ElfSymbol> symtab;  // .symtab (the library is not stripped)
   std::vector<ElfSymbol> dynsym;  // .dynsym
+  std::vector<std::string> sectionNames;
+  std::string soname;  // DT_SONAME, "" when there is none
 
   // Function names at each address (several names may share one).
   std::multimap<uint64_t, std::string> functionsByAddress() const;

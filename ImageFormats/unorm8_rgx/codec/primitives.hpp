@@ -258,6 +258,22 @@ inline Planes widenWordsTransposed(__m128i words, __m128i byteMask) {
 #endif
 }
 
+// Four texel words -> the four bytes of each, pixel by pixel (pixel k in
+// four int32 lanes: R, G, B, A).
+struct PixelBytes {
+  __m128i pixel[4];
+};
+inline PixelBytes widenWordsPixels(__m128i words) {
+#if defined(RGX_BUILD_SSE3)
+  const __m128i low = _mm_unpacklo_epi8(words, zeroI()), high = _mm_unpackhi_epi8(words, zeroI());
+  return {{_mm_unpacklo_epi16(low, zeroI()), _mm_unpackhi_epi16(low, zeroI()), _mm_unpacklo_epi16(high, zeroI()),
+           _mm_unpackhi_epi16(high, zeroI())}};
+#else
+  return {{_mm_cvtepu8_epi32(words), _mm_cvtepu8_epi32(_mm_srli_si128(words, 4)),
+           _mm_cvtepu8_epi32(_mm_srli_si128(words, 8)), _mm_cvtepu8_epi32(_mm_srli_si128(words, 12))}};
+#endif
+}
+
 // Four-texel run (8 bytes R0 G0 .. R3 G3) -> R and G planes.
 struct PlanesRG {
   __m128i r, g;
@@ -544,9 +560,25 @@ inline Read4Result pixelsResult(const ColourPlanes& c) {
                          _mm_movehl_ps(ba23, rg23));
 }
 
+#if !defined(RGX_BUILD_AVX10)
+// Each pixel's bytes converted and scaled, in the build's result convention.
+inline Read4Result decodePixels(const PixelBytes& bytes, __m128 scale) {
+  return makeRead4Result(_mm_mul_ps(toFloat(bytes.pixel[0]), scale), _mm_mul_ps(toFloat(bytes.pixel[1]), scale),
+                         _mm_mul_ps(toFloat(bytes.pixel[2]), scale), _mm_mul_ps(toFloat(bytes.pixel[3]), scale));
+}
+#endif
+
 #if defined(RGX_BUILD_AVX10)
 inline __m256 pairToFloat(__m128i lo, __m128i hi) {
   return _mm256_cvtepi32_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(lo), hi, 1));
+}
+
+// Each pixel's bytes converted and scaled, in the build's result convention
+// (AVX10: two pixels a 256-bit operation).
+inline Read4Result decodePixels(const PixelBytes& bytes, __m128 scale) {
+  const __m256 s = bothHalves(scale);
+  return {{_mm256_mul_ps(pairToFloat(bytes.pixel[0], bytes.pixel[1]), s),
+           _mm256_mul_ps(pairToFloat(bytes.pixel[2], bytes.pixel[3]), s)}};
 }
 
 struct ColourPairs {
@@ -576,6 +608,15 @@ inline ColourPairs lerp(const ColourPairs& a, const ColourPairs& b, __m256 t) {
   return {lerp(a.rg, b.rg, t), lerp(a.ba, b.ba, t)};
 }
 inline Read4Result planesResult(const ColourPairs& c) { return {{c.rg, c.ba}}; }
+// The pairs (R | G) and (B | A) to the pixels (0 | 1) and (2 | 3).
+inline Read4Result pixelsResult(const ColourPairs& c) {
+  const __m256 low = _mm256_unpacklo_ps(c.rg, c.ba);                 // R0 B0 R1 B1 | G0 A0 G1 A1
+  const __m256 high = _mm256_unpackhi_ps(c.rg, c.ba);                // R2 B2 R3 B3 | G2 A2 G3 A3
+  const __m256 rb = _mm256_permute2f128_ps(low, high, 0x20);         // R0 B0 R1 B1 | R2 B2 R3 B3
+  const __m256 ga = _mm256_permute2f128_ps(low, high, 0x31);         // G0 A0 G1 A1 | G2 A2 G3 A3
+  const __m256 even = _mm256_unpacklo_ps(rb, ga), odd = _mm256_unpackhi_ps(rb, ga);  // P0 | P2, P1 | P3
+  return {{_mm256_permute2f128_ps(even, odd, 0x20), _mm256_permute2f128_ps(even, odd, 0x31)}};
+}
 
 template <bool ResultIsPlanePairs>
 using ColoursFor = std::conditional_t<ResultIsPlanePairs, ColourPairs, ColourPlanes>;

@@ -17,10 +17,10 @@
 // pixel's last bits may depend on the other three pixels of its call.
 //
 // Colours are decoded and blended as R, G, B and A planes in every layout (as
-// the pairs (R, G) and (B, A) in AVX10's transposed layout, whose result they
-// are); the interleaved layout rearranges them into four (R, G, B, A) values
-// at the end. B and A go through every blend, so a NaN weight reaches all
-// four channels.
+// the pairs (R, G) and (B, A) in AVX10: those of its transposed result, and
+// in its bilinear interleaved reads); the interleaved layout rearranges them
+// into four (R, G, B, A) values at the end. B and A go through every blend,
+// so a NaN weight reaches all four channels.
 //
 // Other families call read4_2d of their own sampler and layout directly.
 #pragma once
@@ -54,7 +54,6 @@ RGX_STAGE Read4Result fourTexelRun(const uint8_t* first, __m128 scale, __m128i b
 
 template <AddressMode Mode, bool Normalized, Layout L>
 RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m128 y) {
-  using Colours = ColoursOf<L>;
   const __m128 size = sizeOf(image);
   const __m128i maxIndex = maxIndexOf(image);
   const NearestIndex col = nearestIndex<Mode, Normalized>(x, broadcastLane<0>(size), broadcastLane<0>(maxIndex));
@@ -68,7 +67,7 @@ RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m12
     const int outside = signMask(_mm_or_ps(col.outside, row.outside));
     if (outside != 0) {
       const __m128i words = gatherWordsMasked(data, texelOffsets(col.index, row.index, image->rowPitch), outside);
-      return arrange<L>(Colours::decodeWords(widenWordsTransposed(words, byteMask), scale));
+      return decodeNearestWords<L>(words, scale, byteMask);
     }
   }
 
@@ -81,7 +80,7 @@ RGX_STAGE Read4Result read4Nearest(const ImageDescriptor* image, __m128 x, __m12
     return fourTexelRun<L>(start, scale, byteMask, runAlphaOf<L>(image));
   }
 
-  return arrange<L>(gatherColours<Colours>(data, texelOffsets(col.index, row.index, image->rowPitch), scale, byteMask));
+  return nearestGather<L>(data, texelOffsets(col.index, row.index, image->rowPitch), scale, byteMask);
 }
 
 // ---------------------------------------------------------------------------
@@ -209,7 +208,7 @@ RGX_STAGE Colours runFootprints(const ImageDescriptor* image, const Footprints& 
 
 template <AddressMode Mode, bool Normalized, Layout L>
 RGX_STAGE Read4Result read4Linear(const ImageDescriptor* image, __m128 x, __m128 y) {
-  using Colours = ColoursOf<L>;
+  using Colours = BlendColours;
   const Footprints f = footprintsOf<Mode, Normalized>(image, x, y);
   const Skips skip{allLanes(_mm_cmpeq_epi32(f.i0, f.i1)), allLanes(_mm_cmpeq_epi32(f.j0, f.j1))};
   const __m128 scale = decodeScale(image);

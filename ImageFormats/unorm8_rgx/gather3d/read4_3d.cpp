@@ -24,7 +24,6 @@ namespace {
 
 template <AddressMode Mode, bool Normalized, Layout L>
 inline Read4Result readNearest(const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {
-  using Colours = ColoursOf<L>;
   const __m128 sizes = sizeOf(image);
   // Indices are bounded by maxIndex, not by a bound formed from sizeF: above
   // 2^24 texels sizeF can round up past the extent, and trunc(sizeF) - 1 is
@@ -43,11 +42,10 @@ inline Read4Result readNearest(const ImageDescriptor* image, __m128 x, __m128 y,
     // per-pixel branches.
     const int outside = signMask(_mm_or_ps(_mm_or_ps(i.outside, j.outside), k.outside));
     if (outside != 0) {
-      const __m128i words = gatherWordsMasked(texelsOf(image), offsets, outside);
-      return arrange<L>(Colours::decodeWords(widenWordsTransposed(words, byteMask), scale));
+      return decodeNearestWords<L>(gatherWordsMasked(texelsOf(image), offsets, outside), scale, byteMask);
     }
   }
-  return arrange<L>(gatherColours<Colours>(texelsOf(image), offsets, scale, byteMask));
+  return nearestGather<L>(texelsOf(image), offsets, scale, byteMask);
 }
 
 // ---------------------------------------------------------------------------
@@ -65,19 +63,30 @@ struct Footprint {
 };
 
 // Corner (cx, cy, cz) of the four pixels, decoded: x tap cx, y tap cy, z tap
-// cz. Under clamp to border a corner with an outside tap is word 0, the
-// border colour, and is never loaded. Inlined so that the taps are chosen at
-// compile time.
-template <class Colours, AddressMode Mode>
+// cz. Masked (clamp to border with a tap outside), a corner with an outside
+// tap is word 0, the border colour, and is never loaded. Inlined so that the
+// taps are chosen at compile time.
+template <class Colours, bool Masked>
 RGX_STAGE Colours corner(const Footprint& f, int cx, int cy, int cz) {
   const OffsetPairs offsets = addOffsets(f.column[cx], addOffsets(f.row[cy], f.slice[cz]));
-  if constexpr (Mode == AddressMode::Clamp) {
+  if constexpr (Masked) {
     const int outside = signMask(_mm_or_si128(_mm_or_si128(f.outX[cx], f.outY[cy]), f.outZ[cz]));
     return Colours::decodeWords(widenWordsTransposed(gatherWordsMasked(f.data, offsets, outside), f.byteMask),
                                 f.scale);
   } else {
     return gatherColours<Colours>(f.data, offsets, f.scale, f.byteMask);
   }
+}
+
+// The eight corners blended along x (tap 0 the first operand), then y, then
+// z, every channel alike.
+template <class Colours, bool Masked, class Weight>
+RGX_STAGE Colours blendCorners(const Footprint& f, Weight wx, Weight wy, Weight wz) {
+  const Colours x00 = lerp(corner<Colours, Masked>(f, 0, 0, 0), corner<Colours, Masked>(f, 1, 0, 0), wx);
+  const Colours x10 = lerp(corner<Colours, Masked>(f, 0, 1, 0), corner<Colours, Masked>(f, 1, 1, 0), wx);
+  const Colours x01 = lerp(corner<Colours, Masked>(f, 0, 0, 1), corner<Colours, Masked>(f, 1, 0, 1), wx);
+  const Colours x11 = lerp(corner<Colours, Masked>(f, 0, 1, 1), corner<Colours, Masked>(f, 1, 1, 1), wx);
+  return lerp(lerp(x00, x10, wy), lerp(x01, x11, wy), wz);
 }
 
 template <AddressMode Mode, bool Normalized, Layout L>
@@ -104,15 +113,16 @@ inline Read4Result readTrilinear(const ImageDescriptor* image, __m128 x, __m128 
   f.scale = decodeScale(image);
   f.byteMask = byteMaskOf<L>(image);
 
-  // Along x (tap 0 the first operand), then y, then z, every channel alike.
   const auto wx = Colours::weight(tx.w), wy = Colours::weight(ty.w), wz = Colours::weight(tz.w);
-  const Colours x00 = lerp(corner<Colours, Mode>(f, 0, 0, 0), corner<Colours, Mode>(f, 1, 0, 0), wx);
-  const Colours x10 = lerp(corner<Colours, Mode>(f, 0, 1, 0), corner<Colours, Mode>(f, 1, 1, 0), wx);
-  const Colours x01 = lerp(corner<Colours, Mode>(f, 0, 0, 1), corner<Colours, Mode>(f, 1, 0, 1), wx);
-  const Colours x11 = lerp(corner<Colours, Mode>(f, 0, 1, 1), corner<Colours, Mode>(f, 1, 1, 1), wx);
-  const Colours y0 = lerp(x00, x10, wy);
-  const Colours y1 = lerp(x01, x11, wy);
-  return arrange<L>(lerp(y0, y1, wz));
+  if constexpr (Mode == AddressMode::Clamp) {
+    // With a tap outside in some pixel every corner gathers masked. With all
+    // taps inside, as in most calls, the corners gather as in the other
+    // modes: the same texel words, so the same bits, without per-lane tests.
+    const __m128i taps = _mm_or_si128(_mm_or_si128(_mm_or_si128(f.outX[0], f.outX[1]), _mm_or_si128(f.outY[0], f.outY[1])),
+                                      _mm_or_si128(f.outZ[0], f.outZ[1]));
+    if (anyLane(taps)) return arrange<L>(blendCorners<Colours, true>(f, wx, wy, wz));
+  }
+  return arrange<L>(blendCorners<Colours, false>(f, wx, wy, wz));
 }
 
 template <Sampler S, Layout L>
