@@ -201,8 +201,10 @@ TEST(SpanBilinearModelKinds, RunExtentsAndWindowEnds) {
     int64_t width;
     uint64_t done;
     WindowEnd end;
+    model::FarTap tap = model::FarTap::EdgeTexel;
   };
   using L = model::Layout;
+  const model::FarTap kBorder = model::FarTap::Border;
   const Case cases[] = {
       // Every kind does its first group, then the groups wholly inside.
       {LoopKind::EightByteRun, L::Transposed, 1, 0, 0, 9, 16, 4, WindowEnd::None},
@@ -240,12 +242,29 @@ TEST(SpanBilinearModelKinds, RunExtentsAndWindowEnds) {
       {LoopKind::SlidingWindow, L::Transposed, -1, 1, 7, 9, 16, 2, WindowEnd::TailTwo},
       {LoopKind::SlidingWindow, L::Transposed, -1, 1, 3, 9, 16, 1, WindowEnd::TailOne},
       {LoopKind::SlidingWindow, L::Transposed, -1, 1, 10, 2, 16, 2, WindowEnd::TailTwo},
+      // Clamp to border: the same extents, the far tap past the row the
+      // border colour, never loaded; the other kinds and layouts as above.
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 9, 16, 4, WindowEnd::TailTwoBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 9, 17, 4, WindowEnd::TailTwo, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 9, 12, 3, WindowEnd::TailOneBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 9, 13, 3, WindowEnd::TailOne, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 2, 8, 2, WindowEnd::TailTwoBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 1, 8, 1, WindowEnd::TailOne, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 1, 4, 1, WindowEnd::TailOneBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, -1, 1, 6, 9, 16, 1, WindowEnd::TailOne, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, -1, 1, 10, 9, 16, 3, WindowEnd::TailOneBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, -1, 1, 2, 9, 16, 1, WindowEnd::TailOneBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, -1, 1, 7, 9, 16, 2, WindowEnd::TailTwo, kBorder},
+      {LoopKind::SlidingWindow, L::Interleaved, 1, 1, 0, 9, 16, 3, WindowEnd::SingleStep, kBorder},
+      {LoopKind::SlidingWindow, L::Interleaved, -1, 1, 10, 9, 16, 2, WindowEnd::PairsOnly, kBorder},
+      {LoopKind::PairGather, L::Transposed, -3, 1, 21, 9, 23, 2, WindowEnd::None, kBorder},
   };
   for (const Case& c : cases) {
-    const model::RowRun r = model::rowRun(c.kind, c.layout, c.sx, c.spread, c.start, 0, c.groups, c.width);
+    const model::RowRun r = model::rowRun(c.kind, c.layout, c.sx, c.spread, c.start, 0, c.groups, c.width, c.tap);
     const std::string what = std::string(model::loopKindName(c.kind)) + (c.layout == L::Transposed ? " transposed" : " interleaved") +
                              ", sx " + std::to_string(c.sx) + ", start " + std::to_string(c.start) + ", G " +
-                             std::to_string(c.groups) + ", W " + std::to_string(c.width);
+                             std::to_string(c.groups) + ", W " + std::to_string(c.width) +
+                             (c.tap == kBorder ? ", border" : "");
     EXPECT_EQ(r.groups.size(), c.done) << what;
     EXPECT_EQ(r.end, c.end) << what << ": " << model::windowEndName(r.end);
     for (std::size_t g = 0; g < r.groups.size(); ++g) EXPECT_EQ(r.groups[g].group, g) << what;
@@ -253,10 +272,28 @@ TEST(SpanBilinearModelKinds, RunExtentsAndWindowEnds) {
       EXPECT_TRUE(load.first >= 0 && load.last < c.width && load.first <= load.last)
           << what << ": load " << load.first << ".." << load.last;
     }
+    // Every tap inside the row, but a border tap, which lies just past it:
+    // only lane 3 of the window's last group has one, and only there is
+    // the group whose far tap lies past the row.
+    int borderTaps = 0;
     for (const model::RunGroup& g : r.groups) {
-      for (const model::RunLane& lane : g.lane) {
-        EXPECT_TRUE(lane.left >= 0 && lane.right < c.width) << what << ": taps " << lane.left << ", " << lane.right;
+      for (int k = 0; k < 4; ++k) {
+        const model::RunLane& lane = g.lane[k];
+        EXPECT_TRUE((lane.left >= 0 || lane.leftBorder) && (lane.right < c.width || lane.rightBorder))
+            << what << ": taps " << lane.left << ", " << lane.right;
+        if (!lane.leftBorder && !lane.rightBorder) continue;
+        ++borderTaps;
+        EXPECT_EQ(k, 3) << what;
+        EXPECT_EQ(static_cast<int64_t>(g.group), r.edgeTapGroup) << what;
+        EXPECT_TRUE(lane.leftBorder ? lane.left == -1 && c.sx < 0 : lane.right == c.width && c.sx > 0) << what;
       }
+    }
+    const bool borderEnd = c.end == WindowEnd::TailTwoBorderTap || c.end == WindowEnd::TailOneBorderTap;
+    EXPECT_EQ(borderTaps, borderEnd ? 1 : 0) << what;
+    if (c.end == WindowEnd::TailTwoEdgeTap || c.end == WindowEnd::TailOneEdgeTap || borderEnd) {
+      EXPECT_EQ(r.edgeTapGroup, static_cast<int64_t>(c.done) - 1) << what;
+    } else {
+      EXPECT_EQ(r.edgeTapGroup, -1) << what;
     }
   }
 }
@@ -436,7 +473,10 @@ TEST(SpanBilinearModel, RandomSpansReachEveryPathAndLoopKind) {
   std::vector<std::string> wanted;
   for (model::Layout layout : kLayouts) {
     const std::string l = std::string(layoutName(layout)) + ", ";
-    for (int p = 0; p < model::kBilinearPaths; ++p) wanted.push_back(l + "path: " + model::pathName(static_cast<BilinearPath>(p)));
+    for (int p = 0; p < model::kBilinearPaths; ++p) {
+      if (static_cast<BilinearPath>(p) == BilinearPath::ZeroFill) continue;  // clamp to border only
+      wanted.push_back(l + "path: " + model::pathName(static_cast<BilinearPath>(p)));
+    }
     for (const char* d : {"rightward ", "leftward "}) {
       for (int k = 1; k < model::kLoopKinds; ++k) wanted.push_back(l + "kind: " + d + model::loopKindName(static_cast<LoopKind>(k)));
       for (BilinearGroup g : {BilinearGroup::LeadingFill, BilinearGroup::NearEdge, BilinearGroup::Run,
