@@ -29,7 +29,7 @@ TEST_P(SpanBilinearCases, EdgeCaseTableBitForBit) {
       EXPECT_EQ(check(smp::kLinearEdge, image, args, nullptr, &got), "") << c.name;
       if (!statementsApply(c, smp::kLinearEdge, layout())) continue;
       const model::SpanOutput written = outputOf(got, model::spanGroups(c.count));
-      EXPECT_EQ(bilinearCaseViolations(c, layout(), image, written), "") << c.name;
+      EXPECT_EQ(bilinearCaseViolations(c, smp::kLinearEdge, layout(), image, written), "") << c.name;
     }
     ++cases;
   }

@@ -298,25 +298,28 @@ TEST(SpanBilinearModelKinds, RunExtentsAndWindowEnds) {
   }
 }
 
-TEST(SpanBilinearModel, KeepsEveryStatementOfTheEdgeCaseTable) {
-  for (const SpanCase& c : bilinearEdgeCases()) {
-    TestImage image(c.shape);
-    prepareCaseImage(image, c);
-    const model::SpanArgs args = argsOf(c);
-    for (model::Layout layout : kLayouts) {
-      if (c.classifyOnly) {
-        if (!statementsApply(c, smp::kLinearEdge, layout)) continue;
-        EXPECT_EQ(bilinearTraceViolations(c, model::bilinearEdgeClassify(*image.descriptor(), args)), "") << c.name;
-        continue;
+TEST(SpanBilinearModel, KeepsEveryStatementOfTheEdgeCaseTables) {
+  for (unsigned sampler : {smp::kLinearEdge, smp::kLinearClamp}) {
+    for (const SpanCase& c : bilinearCases(sampler)) {
+      TestImage image(c.shape);
+      prepareCaseImage(image, c);
+      const model::SpanArgs args = argsOf(c);
+      for (model::Layout layout : kLayouts) {
+        if (c.classifyOnly) {
+          if (!statementsApply(c, sampler, layout)) continue;
+          EXPECT_EQ(bilinearTraceViolations(c, model::bilinearClassify(sampler, *image.descriptor(), args)), "")
+              << c.name;
+          continue;
+        }
+        const model::BilinearSpanResult r = model::bilinearSpan(sampler, *image.descriptor(), layout, args);
+        EXPECT_EQ(r.output.groups, model::spanGroups(c.count));
+        EXPECT_EQ(r.trace.groups.size(), r.output.groups) << c.name;
+        if (!statementsApply(c, sampler, layout)) continue;
+        const std::string broken =
+            bilinearTraceViolations(c, r.trace) + bilinearCaseViolations(c, sampler, layout, image, r.output);
+        EXPECT_EQ(broken, "") << c.name << " [" << layoutName(layout) << "]\n  "
+                              << model::describeBilinearTrace(r.trace);
       }
-      const model::BilinearSpanResult r = model::bilinearEdgeSpan(*image.descriptor(), layout, args);
-      EXPECT_EQ(r.output.groups, model::spanGroups(c.count));
-      EXPECT_EQ(r.trace.groups.size(), r.output.groups) << c.name;
-      if (!statementsApply(c, smp::kLinearEdge, layout)) continue;
-      const std::string broken =
-          bilinearTraceViolations(c, r.trace) + bilinearCaseViolations(c, layout, image, r.output);
-      EXPECT_EQ(broken, "") << c.name << " [" << layoutName(layout) << "]\n  "
-                            << model::describeBilinearTrace(r.trace);
     }
   }
 }

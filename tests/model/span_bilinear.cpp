@@ -488,6 +488,20 @@ std::string describeBilinearTrace(const BilinearTrace& t) {
 }
 
 
+BilinearSpanResult bilinearSpan(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, Layout layout,
+                                const SpanArgs& args) {
+  return sampler == 17 ? bilinearBorderSpan(image, layout, args) : bilinearEdgeSpan(image, layout, args);
+}
+
+BilinearTrace bilinearClassify(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, const SpanArgs& args) {
+  return sampler == 17 ? bilinearBorderClassify(image, args) : bilinearEdgeClassify(image, args);
+}
+
+SpanOutput bilinearGeneralPath(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, Layout layout,
+                               const SpanArgs& args) {
+  return sampler == 17 ? bilinearBorderGeneralPath(image, layout, args) : bilinearEdgeGeneralPath(image, layout, args);
+}
+
 // ---------------------------------------------------------------------------
 // The paths' shared work.
 

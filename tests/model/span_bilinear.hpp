@@ -300,6 +300,14 @@ BilinearTrace bilinearBorderClassify(const unorm8_rgx::ImageDescriptor& image, c
 // decision.
 SpanOutput bilinearBorderGeneralPath(const unorm8_rgx::ImageDescriptor& image, Layout layout, const SpanArgs& args);
 
+// Either address mode by its sampler index, 17 (clamp to border) or 18
+// (clamp to edge).
+BilinearSpanResult bilinearSpan(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, Layout layout,
+                                const SpanArgs& args);
+BilinearTrace bilinearClassify(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, const SpanArgs& args);
+SpanOutput bilinearGeneralPath(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, Layout layout,
+                               const SpanArgs& args);
+
 // Both address modes: the groups where the two layouts' sliding windows may
 // give different entries: the group the transposed window does with an
 // edge-texel tap, or ends on with a border tap, which the interleaved window
