@@ -16,9 +16,9 @@ namespace rgx::test {
 using model::Layout;
 
 // The samplers whose span slots this family serves: the generic loops, the
-// nearest clamp-to-border fast path and the bilinear clamp-to-edge fast path
-// (17 has a fast path of its own, not covered here).
-inline constexpr unsigned kSpanSamplers[] = {0, 1, 2, 8, 9, 10, 11, 12, 16, 18, 24, 25, 26, 27, 28};
+// nearest clamp-to-border fast path and the two bilinear fast paths.
+inline constexpr unsigned kSpanSamplers[] = {0, 1, 2, 8, 9, 10, 11, 12, 16, 17, 18, 24, 25, 26, 27, 28};
+inline constexpr unsigned kBilinearSpanSamplers[] = {18, 17};
 inline constexpr unsigned kNearestBorderSamplers[] = {1, 9};
 
 // Transposed slot 2563 + s, plain slot 513 + s.

@@ -118,6 +118,7 @@ model::SpanArgs drawSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& image, uns
   const bool oneRow = image.rowPitch == 0;
   const bool fastPath = model::hasNearestBorderFastPath(sampler);
   if (sampler == 18 && rng() % 2 == 0) return drawBilinearSpan(rng, image);
+  if (sampler == 17 && rng() % 2 == 0) return drawBorderSpan(rng, image);
   model::SpanArgs a;
   a.count = drawCount(rng);
   a.firstIndex = drawFirstIndex(rng, a.count);
