@@ -34,6 +34,9 @@ namespace RGX_NS::span {
 
 inline constexpr unsigned kBilinearEdgeSampler = 18;
 
+// The paths, one function each.
+namespace edge {
+
 // The single-pixel bilinear clamp-to-edge read of the build (the interleaved
 // members' untabled copy is this same read).
 inline __m128 edgeSample(const ImageDescriptor* image, __m128 coord) {
@@ -119,17 +122,19 @@ RGX_STAGE void diagonalPath(const Span& span, const SpanSetup& s, const OutputOf
   for (uint64_t g = run.end; g < span.groups; ++g) edgeGroupAt<kBilinearEdgeSampler, L, false>(span, s, out, g);
 }
 
+}  // namespace edge
+
 template <Layout L>
 RGX_STAGE void bilinearEdgeSpan(const Span& span, const OutputOf<L>& out) {
   const SpanSetup s = spanSetup<EdgeRule::ClampToEdge>(span);
   switch (bilinearPathOf(span, s)) {
-    case BilinearPath::General: return generalPath<L>(span, s, out);
-    case BilinearPath::ConstantSpan: return constantSpanPath<L>(span, s, out);
-    case BilinearPath::ConstantRowRightward: return constantRowPath<L>(span, s, out, false);
-    case BilinearPath::ConstantRowLeftward: return constantRowPath<L>(span, s, out, true);
+    case BilinearPath::General: return edge::generalPath<L>(span, s, out);
+    case BilinearPath::ConstantSpan: return edge::constantSpanPath<L>(span, s, out);
+    case BilinearPath::ConstantRowRightward: return edge::constantRowPath<L>(span, s, out, false);
+    case BilinearPath::ConstantRowLeftward: return edge::constantRowPath<L>(span, s, out, true);
     case BilinearPath::RowRightward:
-    case BilinearPath::RowLeftward: return rowPath<L>(span, s, out);
-    case BilinearPath::Diagonal: return diagonalPath<L>(span, s, out);
+    case BilinearPath::RowLeftward: return edge::rowPath<L>(span, s, out);
+    case BilinearPath::Diagonal: return edge::diagonalPath<L>(span, s, out);
   }
 }
 

@@ -18,7 +18,7 @@ namespace RGX_NS::span {
 
 struct Span {
   const ImageDescriptor* image;
-  __m128 origin;          // as passed, four lanes
+  __m128 origin, step;    // as passed, four lanes
   __m128 x0, y0, dx, dy;  // lanes 0 and 1 of origin and step, broadcast
   int32_t firstIndex;
   uint64_t count;
@@ -28,6 +28,7 @@ struct Span {
 inline Span spanOf(const ImageDescriptor* image, __m128 origin, __m128 step, int32_t firstIndex, uint64_t count) {
   return {image,
           origin,
+          step,
           broadcastLane<0>(origin),
           broadcastLane<1>(origin),
           broadcastLane<0>(step),
