@@ -200,13 +200,13 @@ RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& 
       switch (rows.rows) {
         case RunRowsCase::Inside:
           n = runGroups(kind, run);
-          return rowPasses<RowWrite::Store>(kind, first, rows.two, pitch, run, n, kRowPassBlock, out, s.wy);
+          return rowPasses<RowWrite::Store>(kind, first, rows.two, pitch, run, n, out, s.wy);
         case RunRowsCase::FirstOutside:
           n = runGroups(kind, run);
-          return rowPasses<RowWrite::FromBorder>(kind, first, false, 0, run, n, kRowPassBlock, out, s.wy);
+          return rowPasses<RowWrite::FromBorder>(kind, first, false, 0, run, n, out, s.wy);
         case RunRowsCase::SecondOutside:
           n = insideGroups(run);
-          return rowPasses<RowWrite::ToBorder>(kind, first, false, 0, run, n, kRowPassBlock, out, s.wy);
+          return rowPasses<RowWrite::ToBorder>(kind, first, false, 0, run, n, out, s.wy);
         case RunRowsCase::NoneInside: break;
       }
     };

@@ -102,7 +102,7 @@ RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& 
     uint64_t n = 0;
     const auto passes = [&](const auto& kind) __attribute__((always_inline)) {
       n = runGroups(kind, run);
-      rowPasses<RowWrite::Store>(kind, first, rows.two, pitch, run, n, kRowPassBlock, out, s.wy);
+      rowPasses<RowWrite::Store>(kind, first, rows.two, pitch, run, n, out, s.wy);
     };
     if (s.x.step > 0) {
       withRowKind<false, L, EdgeRule::ClampToEdge>(run, decode, passes);

@@ -163,19 +163,17 @@ inline RowPairs lerp(const RowPairs& a, const RowPairs& b, __m128 t) {
   return {lerp(a.p01, b.p01, t), lerp(a.p23, b.p23, t)};
 }
 
-// How a row pass writes a group's row values v:
-//  - Store: pass 1, v itself, B 0.0 and A 1.0 (or the alpha given);
-//  - BlendSecond: pass 2, out + (v - out) * wy over what pass 1 stored, v
-//    the second row's values;
+// How a row pass writes a group's row values v (those of its one row, or of
+// its two rows blended, first + (second - first) * wy per channel):
+//  - Store: v itself, B 0.0 and A 1.0 (or the alpha given);
 //  - FromBorder: a run whose first row lies above the image (clamp to
 //    border) and v its second: the border colour blended towards v,
 //    0 + (v - 0) * wy in every channel;
 //  - ToBorder: a run whose second row lies below the image and v its first:
 //    v blended towards the border colour, v - wy * v in every channel.
-// The two border forms are each the run's only pass: they give the bits of
-// a pass over the border row, whose values are 0 in every channel, and one
-// over the inside row, without storing the first and reading it back.
-enum class RowWrite : uint8_t { Store, BlendSecond, FromBorder, ToBorder };
+// The border forms give the bits of a pass over the border row, whose values
+// are 0 in every channel, followed by the blend with the inside one.
+enum class RowWrite : uint8_t { Store, FromBorder, ToBorder };
 
 template <RowWrite W>
 inline __m128 formed(__m128 v, __m128 wy) {
@@ -188,50 +186,25 @@ inline __m128 formed(__m128 v, __m128 wy) {
   }
 }
 
-// Pass 2 rereads and rewrites R and G only: both rows give B 0.0 and the
-// same alpha, which out + (v - out) * wy leaves as they are. Every other
-// form writes the whole group; B is 0.0 in each ((0 - 0) * wy + 0 and
-// 0 - wy * 0 are 0.0).
+// B is 0.0 in every form ((0 - 0) * wy + 0 and 0 - wy * 0 are 0.0).
 template <RowWrite W>
 inline void writeRow(const PlanarOutput& out, uint64_t g, const RowValues& v, __m128 alpha, __m128 wy) {
-  float* r = out.r + 4 * g;
-  float* gr = out.g + 4 * g;
-  if constexpr (W == RowWrite::BlendSecond) {
-    _mm_store_ps(r, lerp(_mm_load_ps(r), v.r, wy));
-    _mm_store_ps(gr, lerp(_mm_load_ps(gr), v.g, wy));
-  } else {
-    _mm_store_ps(r, formed<W>(v.r, wy));
-    _mm_store_ps(gr, formed<W>(v.g, wy));
-    _mm_store_ps(out.b + 4 * g, zeroF());
-    _mm_store_ps(out.a + 4 * g, formed<W>(alpha, wy));
-  }
+  _mm_store_ps(out.r + 4 * g, formed<W>(v.r, wy));
+  _mm_store_ps(out.g + 4 * g, formed<W>(v.g, wy));
+  _mm_store_ps(out.b + 4 * g, zeroF());
+  _mm_store_ps(out.a + 4 * g, formed<W>(alpha, wy));
 }
-
-inline void blendPixelPair(float* first, __m128 rg, __m128 wy) {
-  auto* low = reinterpret_cast<__m64*>(first);
-  auto* high = reinterpret_cast<__m64*>(first + 4);
-  const __m128 blended = lerp(_mm_loadh_pi(_mm_loadl_pi(zeroF(), low), high), rg, wy);
-  _mm_storel_pi(low, blended);
-  _mm_storeh_pi(high, blended);
-}
-
-// The colours in pixel pairs: pass 2 blends the (R, G) halves, two pixels a
-// blend; the other forms write (R, G) and (B, A) of each pixel.
+// The colours from the pixel pairs (R, G) and (B, A) of each pixel.
 template <RowWrite W>
 inline void writeRow(const PixelOutput& out, uint64_t g, const RowPairs& v, __m128 alpha, __m128 wy) {
   float* group = out.rgba + 16 * g;
-  if constexpr (W == RowWrite::BlendSecond) {
-    blendPixelPair(group, v.p01, wy);
-    blendPixelPair(group + 8, v.p23, wy);
-  } else {
-    const __m128 p01 = formed<W>(v.p01, wy), p23 = formed<W>(v.p23, wy);
-    const __m128 ba01 = formed<W>(_mm_unpacklo_ps(zeroF(), alpha), wy);  // 0, A0, 0, A1
-    const __m128 ba23 = formed<W>(_mm_unpackhi_ps(zeroF(), alpha), wy);
-    _mm_store_ps(group, _mm_movelh_ps(p01, ba01));
-    _mm_store_ps(group + 4, _mm_movehl_ps(ba01, p01));
-    _mm_store_ps(group + 8, _mm_movelh_ps(p23, ba23));
-    _mm_store_ps(group + 12, _mm_movehl_ps(ba23, p23));
-  }
+  const __m128 p01 = formed<W>(v.p01, wy), p23 = formed<W>(v.p23, wy);
+  const __m128 ba01 = formed<W>(_mm_unpacklo_ps(zeroF(), alpha), wy);  // 0, A0, 0, A1
+  const __m128 ba23 = formed<W>(_mm_unpackhi_ps(zeroF(), alpha), wy);
+  _mm_store_ps(group, _mm_movelh_ps(p01, ba01));
+  _mm_store_ps(group + 4, _mm_movehl_ps(ba01, p01));
+  _mm_store_ps(group + 8, _mm_movelh_ps(p23, ba23));
+  _mm_store_ps(group + 12, _mm_movehl_ps(ba23, p23));
 }
 template <RowWrite W>
 inline void writeRow(const PixelOutput& out, uint64_t g, const RowValues& v, __m128 alpha, __m128 wy) {
