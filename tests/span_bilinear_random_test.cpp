@@ -125,7 +125,7 @@ TEST_P(SpanBilinearRandom, ConstantRowIsTheGeneralPath) {
 TEST_P(SpanBilinearRandom, OutsideGroupsAreTheLibrarysOwnReads) {
   for (unsigned s : kBilinearSpanSamplers) {
     if (routine(s) == nullptr) continue;
-    if (read4Routine(tables_, layout(), s) == nullptr) GTEST_SKIP() << "the four-pixel read is pending";
+    ASSERT_NE(read4Routine(tables_, layout(), s), nullptr) << "the four-pixel read of " << samplerName(s);
     uint64_t reads = 0, samples = 0;
     int failures = 0;
     forEachSpanOf(

@@ -1,5 +1,5 @@
 // The fixture of the span-read tests: slots by build and layout, a call
-// checked against the scalar model, and the slots still to come.
+// checked against the scalar model, and a null slot named.
 #pragma once
 
 #include <string>
@@ -42,11 +42,11 @@ struct OwnReads {
 OwnReads bilinearOwnReads(unsigned sampler, Build build, Layout layout, const TestImage& image,
                           const model::SpanArgs& args, const model::BilinearTrace& trace, const model::SpanOutput& got);
 
-// Tests over every build and both layouts; a null slot is skipped and named.
+// Tests over every build and both layouts; a null slot fails and is named.
 class SpanTest : public PerBuildLayout {
  protected:
   void SetUp() override;
-  // The slot's routine, or null (then noted as pending).
+  // The slot's routine, or null (then noted: a failure).
   const void* routine(unsigned sampler);
   void skipIfPending();
   std::string check(unsigned sampler, const TestImage& image, const model::SpanArgs& args,
