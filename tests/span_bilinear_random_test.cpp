@@ -37,6 +37,14 @@ void forEachSpanOf(unsigned sampler, Visit&& visit, uint64_t seedOffset = 0, int
   }
 }
 
+// The first five differences of a test, with the sampler, image and span.
+void report(int& failures, unsigned sampler, const std::string& broken, const TestImage& image,
+            const model::SpanArgs& a, const std::string& more = "") {
+  if (broken.empty() || failures++ >= 5) return;
+  ADD_FAILURE() << samplerName(sampler) << ": " << broken << "\n  " << shapeName(image.shape()) << ", "
+                << describeSpan(a) << more;
+}
+
 bool isConstantRow(model::BilinearPath p) { return p == BilinearPath::ConstantRowRight || p == BilinearPath::ConstantRowLeft; }
 
 class SpanBilinearRandom : public SpanTest {};
@@ -78,11 +86,7 @@ TEST_P(SpanBilinearRandom, ConstantSpanIsTheSinglePixelReadAtTheOrigin) {
           ++spans;
           const model::SpanOutput got = callSpanInto(build(), layout(), s, image, a);
           const OwnReads own = bilinearOwnReads(s, build(), layout(), image, a, t, got);
-          const std::string broken = compareSpan(got, own.want, &own.mask);
-          if (!broken.empty() && failures++ < 5) {
-            ADD_FAILURE() << samplerName(s) << ": " << broken << "\n  " << shapeName(image.shape()) << ", "
-                          << describeSpan(a);
-          }
+          report(failures, s, compareSpan(got, own.want, &own.mask), image, a);
         },
         1, 100);
     EXPECT_GT(spans, 100u) << samplerName(s);
@@ -107,11 +111,8 @@ TEST_P(SpanBilinearRandom, ConstantRowIsTheGeneralPath) {
           if (s == 17 && !(model::absOf(a.origin[0]) < 1.0e30f && model::absOf(a.step[0]) < 1.0e30f)) return;
           ++spans;
           const model::SpanOutput general = model::bilinearGeneralPath(s, *image.descriptor(), layout(), a);
-          const std::string broken = compareSpan(callSpanInto(build(), layout(), s, image, a), general, &r.trace.predicted);
-          if (!broken.empty() && failures++ < 5) {
-            ADD_FAILURE() << samplerName(s) << ": " << broken << "\n  " << shapeName(image.shape()) << ", "
-                          << describeSpan(a);
-          }
+          report(failures, s, compareSpan(callSpanInto(build(), layout(), s, image, a), general, &r.trace.predicted), image,
+                 a);
         },
         2, 200);
     EXPECT_GT(spans, 500u) << samplerName(s);
@@ -135,11 +136,7 @@ TEST_P(SpanBilinearRandom, OutsideGroupsAreTheLibrarysOwnReads) {
           const model::SpanOutput got = callSpanInto(build(), layout(), s, image, a);
           const OwnReads own = bilinearOwnReads(s, build(), layout(), image, a, t, got);
           reads += own.reads, samples += own.samples;
-          const std::string broken = compareSpan(got, own.want, &own.mask);
-          if (!broken.empty() && failures++ < 5) {
-            ADD_FAILURE() << samplerName(s) << ": " << broken << "\n  " << shapeName(image.shape()) << ", "
-                          << describeSpan(a) << "\n  " << model::describeBilinearTrace(t);
-          }
+          report(failures, s, compareSpan(got, own.want, &own.mask), image, a, "\n  " + model::describeBilinearTrace(t));
         },
         3, 150);
     std::printf("%s: %llu four-pixel-read groups and %llu sampled groups compared\n", samplerName(s).c_str(),
@@ -182,11 +179,7 @@ TEST_P(SpanBilinearLayouts, InterleavedIsTheTransposedRearrangedButAtTheWindowsE
       const model::SpanOutput rearranged =
           model::inLayout(callSpanInto(build(), Layout::Transposed, s, image, a), Layout::Interleaved);
       const model::SpanOutput interleaved = callSpanInto(build(), Layout::Interleaved, s, image, a);
-      const std::string broken = compareSpan(interleaved, rearranged, &elsewhere);
-      if (!broken.empty() && failures++ < 5) {
-        ADD_FAILURE() << samplerName(s) << ": " << broken << "\n  " << shapeName(image.shape()) << ", "
-                      << describeSpan(a);
-      }
+      report(failures, s, compareSpan(interleaved, rearranged, &elsewhere), image, a);
       if (trace.edgeTapGroup < 0) return;
       ++ends;
       const uint64_t g = static_cast<uint64_t>(trace.edgeTapGroup);

@@ -6,9 +6,9 @@
 // read's but for infinite lanes; the spans whose taps leave int32 are the
 // general path; the two layouts part only at the transposed window's
 // border-tap group, and there only where a pixel's own weight is not the
-// origin's; the model's own loads stay inside the image; the random spans of
-// the library tests reach every path, stage, loop kind, pass form and window
-// end.
+// origin's; the random spans of the library tests reach every path, stage,
+// loop kind, pass form and window end. (The model's own loads on hostile
+// spans: span_bilinear_model_test.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,13 +33,6 @@ using model::WindowEnd;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-model::SpanArgs span(float x0, float y0, float dx, float dy, int32_t firstIndex, uint64_t count) {
-  model::SpanArgs a;
-  a.origin[0] = x0, a.origin[1] = y0, a.step[0] = dx, a.step[1] = dy;
-  a.firstIndex = firstIndex, a.count = count;
-  return a;
-}
-
 bool isConstantRow(BilinearPath p) { return p == BilinearPath::ConstantRowRight || p == BilinearPath::ConstantRowLeft; }
 bool isHorizontal(BilinearPath p) { return p == BilinearPath::HorizontalRight || p == BilinearPath::HorizontalLeft; }
 bool isZero(BilinearGroup g) {
@@ -63,31 +56,31 @@ TEST(SpanBorderModelEntry, WholeSpanOutsideTest) {
     return a;
   };
   const Case cases[] = {
-      {"count 0", span(-5.0f, 1.5f, 1.0f, 0.0f, 0, 0), true, 0},
-      {"count 0 at firstIndex -2^31: the last index wraps to 2^31 - 1", span(-5.0f, 1.5f, 1.0f, 0.0f, INT32_MIN, 0), true,
+      {"count 0", makeSpan(-5.0f, 1.5f, 1.0f, 0.0f, 0, 0), true, 0},
+      {"count 0 at firstIndex -2^31: the last index wraps to 2^31 - 1", makeSpan(-5.0f, 1.5f, 1.0f, 0.0f, INT32_MIN, 0), true,
        -1},
-      {"inside", span(1.5f, 1.5f, 1.0f, 0.0f, 0, 8), true, -1},
-      {"the last position at -0.5", span(-6.5f, 1.5f, 1.0f, 0.0f, 0, 7), true, 0},
-      {"the last position at -0.4999995", span(-6.5f + 0x1p-21f, 1.5f, 1.0f, 0.0f, 0, 7), true, -1},
-      {"the first position at 8.5", span(8.5f, 1.5f, -1.0f, 0.0f, 0, 3), true, -1},
-      {"every position at 8.5 and beyond", span(8.5f, 1.5f, 1.0f, 0.0f, 0, 3), true, 0},
-      {"below the image", span(1.5f, 4.5f, 0.0f, 1.0f, -2, 1), true, -1},
-      {"wholly below the image", span(1.5f, 4.5f, 0.0f, 1.0f, 0, 9), true, 1},
-      {"NaN in P0 leaves PL to decide", span(1.5f, 1.5f, kInf, 0.0f, 0, 3), true, 0},
-      {"NaN in PL: not outside", span(1.5f, 1.5f, kInf, 0.0f, -2, 3), true, -1},
-      {"origin x NaN", span(kNaN, 1.5f, 1.0f, 0.0f, 0, 3), true, -1},
-      {"origin x -inf", span(-kInf, 1.5f, 1.0f, 0.0f, 0, 3), true, 0},
-      {"lane 2 at 1.5 with sizeF 1", lanes(span(1.5f, 1.5f, 1.0f, 0.0f, 0, 3), 1.5f, 0.0f), true, 2},
-      {"lane 2 at 1.25", lanes(span(1.5f, 1.5f, 1.0f, 0.0f, 0, 3), 1.25f, 0.0f), true, -1},
-      {"lane 3 at 0.5 with sizeF 0", lanes(span(1.5f, 1.5f, 1.0f, 0.0f, 0, 3), 0.0f, 0.5f), true, 3},
-      {"lane 3 at -0.5", lanes(span(1.5f, 1.5f, 1.0f, 0.0f, 0, 3), 0.0f, -0.5f), true, 3},
-      {"lane 3 at 0.25", lanes(span(1.5f, 1.5f, 1.0f, 0.0f, 0, 3), 0.0f, 0.25f), true, -1},
+      {"inside", makeSpan(1.5f, 1.5f, 1.0f, 0.0f, 0, 8), true, -1},
+      {"the last position at -0.5", makeSpan(-6.5f, 1.5f, 1.0f, 0.0f, 0, 7), true, 0},
+      {"the last position at -0.4999995", makeSpan(-6.5f + 0x1p-21f, 1.5f, 1.0f, 0.0f, 0, 7), true, -1},
+      {"the first position at 8.5", makeSpan(8.5f, 1.5f, -1.0f, 0.0f, 0, 3), true, -1},
+      {"every position at 8.5 and beyond", makeSpan(8.5f, 1.5f, 1.0f, 0.0f, 0, 3), true, 0},
+      {"below the image", makeSpan(1.5f, 4.5f, 0.0f, 1.0f, -2, 1), true, -1},
+      {"wholly below the image", makeSpan(1.5f, 4.5f, 0.0f, 1.0f, 0, 9), true, 1},
+      {"NaN in P0 leaves PL to decide", makeSpan(1.5f, 1.5f, kInf, 0.0f, 0, 3), true, 0},
+      {"NaN in PL: not outside", makeSpan(1.5f, 1.5f, kInf, 0.0f, -2, 3), true, -1},
+      {"origin x NaN", makeSpan(kNaN, 1.5f, 1.0f, 0.0f, 0, 3), true, -1},
+      {"origin x -inf", makeSpan(-kInf, 1.5f, 1.0f, 0.0f, 0, 3), true, 0},
+      {"lane 2 at 1.5 with sizeF 1", lanes(makeSpan(1.5f, 1.5f, 1.0f, 0.0f, 0, 3), 1.5f, 0.0f), true, 2},
+      {"lane 2 at 1.25", lanes(makeSpan(1.5f, 1.5f, 1.0f, 0.0f, 0, 3), 1.25f, 0.0f), true, -1},
+      {"lane 3 at 0.5 with sizeF 0", lanes(makeSpan(1.5f, 1.5f, 1.0f, 0.0f, 0, 3), 0.0f, 0.5f), true, 3},
+      {"lane 3 at -0.5", lanes(makeSpan(1.5f, 1.5f, 1.0f, 0.0f, 0, 3), 0.0f, -0.5f), true, 3},
+      {"lane 3 at 0.25", lanes(makeSpan(1.5f, 1.5f, 1.0f, 0.0f, 0, 3), 0.0f, 0.25f), true, -1},
       // firstIndex + count - 1 = 2^31 - 1 still; one more and the indices wrap.
-      {"the last index 2^31 - 1", span(-0x1p32f, 1.5f, 1.0f, 0.0f, INT32_MAX - 3, 4), true, 0},
-      {"the last index 2^31", span(-0x1p32f, 1.5f, 1.0f, 0.0f, INT32_MAX - 3, 5), false, -1},
-      {"count 2^32 + 1", span(-5.0f, 1.5f, 1.0f, 0.0f, 0, (uint64_t{1} << 32) + 1), false, -1},
-      {"count 2^64 - 1", span(-5.0f, 1.5f, 0.0f, 0.0f, 0, ~uint64_t{0}), false, -1},
-      {"firstIndex -2^31, count 2^32: no index wraps", span(-5.0f, 1.5f, 1.0f, 0.0f, INT32_MIN, uint64_t{1} << 32), true,
+      {"the last index 2^31 - 1", makeSpan(-0x1p32f, 1.5f, 1.0f, 0.0f, INT32_MAX - 3, 4), true, 0},
+      {"the last index 2^31", makeSpan(-0x1p32f, 1.5f, 1.0f, 0.0f, INT32_MAX - 3, 5), false, -1},
+      {"count 2^32 + 1", makeSpan(-5.0f, 1.5f, 1.0f, 0.0f, 0, (uint64_t{1} << 32) + 1), false, -1},
+      {"count 2^64 - 1", makeSpan(-5.0f, 1.5f, 0.0f, 0.0f, 0, ~uint64_t{0}), false, -1},
+      {"firstIndex -2^31, count 2^32: no index wraps", makeSpan(-5.0f, 1.5f, 1.0f, 0.0f, INT32_MIN, uint64_t{1} << 32), true,
        -1},
   };
   for (const Case& c : cases) {
@@ -197,7 +190,7 @@ TEST(SpanBorderModel, ConstantRowEdgeGroupsAreTheFourPixelRead) {
     image.fillRandom(rng);
     const auto* d = image.descriptor();
     for (int n = 0; n < 60; ++n) {
-      model::SpanArgs a = span(uniform(rng, -4.0f, d->sizeF[0] + 4.0f), std::floor(uniform(rng, 0.0f, d->sizeF[1])) + 0.5f,
+      model::SpanArgs a = makeSpan(uniform(rng, -4.0f, d->sizeF[0] + 4.0f), std::floor(uniform(rng, 0.0f, d->sizeF[1])) + 0.5f,
                                kSteps[rng() % std::size(kSteps)], 0.0f, uniformInt(rng, -8, 8), 1 + rng() % 40);
       const model::BilinearSpanResult r = model::bilinearBorderSpan(*d, model::Layout::Transposed, a);
       if (!isConstantRow(r.trace.path)) continue;
@@ -273,35 +266,6 @@ TEST(SpanBorderModel, LayoutsPartOnlyAtTheBorderTapGroupWhereOwnWeightsDiffer) {
   EXPECT_GT(pixelsApart, 0u);
   EXPECT_GT(sameWeights, 0u);
   EXPECT_GT(rewritten, 0u);
-}
-
-// Hostile spans: the model's own loads never address a texel outside the
-// image, and spans it fills with zeros load nothing at all.
-TEST(SpanBorderModel, OwnLoadsStayInsideTheImage) {
-  Rng rng(9500);
-  const float kHostile[] = {kNaN, kInf, -kInf, 3.0e38f, -3.0e38f, 0x1p31f, -0x1p31f, 0x1p30f, 1.0e10f, -1.0e10f,
-                            0x1p23f, 0x1p24f, 0.0f, -0.0f, 1.0f, -1.0f, 0.5f};
-  const int32_t kIndices[] = {0, 1, -1, INT32_MAX, INT32_MIN, 1 << 24, -(1 << 24), (1 << 24) - 3, 1 << 21};
-  for (const ImageShape& shape : bilinearSpanShapes()) {
-    TestImage image(shape);
-    image.fillRandom(rng);
-    for (int n = 0; n < 400; ++n) {
-      model::SpanArgs a = drawBilinearSpan(rng, *image.descriptor());
-      for (float* v : {&a.origin[0], &a.origin[1], &a.step[0], &a.step[1]}) {
-        if (rng() % 4 == 0) *v = kHostile[rng() % std::size(kHostile)];
-      }
-      if (rng() % 4 == 0) a.firstIndex = kIndices[rng() % std::size(kIndices)];
-      if (rng() % 8 == 0) a.count = (rng() % 2 ? ~uint64_t{0} - rng() % 3 : uint64_t{1} << 16);
-      for (model::Layout layout : kLayouts) {
-        const model::BilinearSpanResult r = model::bilinearBorderSpan(*image.descriptor(), layout, a);
-        ASSERT_FALSE(r.trace.loadedOutside) << describeSpan(a) << "\n  " << model::describeBilinearTrace(r.trace);
-        ASSERT_EQ(r.trace.groups.size(), r.output.groups);
-        if (r.trace.path == BilinearPath::ZeroFill) {
-          ASSERT_EQ(r.trace.texelLoads + r.trace.calleeLoads + r.trace.read4Calls + r.trace.singleReads, 0u);
-        }
-      }
-    }
-  }
 }
 
 // The random spans of the library tests reach every path, stage, loop kind,

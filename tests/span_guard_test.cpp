@@ -25,7 +25,32 @@ namespace {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-class SpanGuard : public SpanTest {};
+class SpanGuard : public SpanTest {
+ protected:
+  // `perImage` spans of draw(rng, record) for the sampler on every guard-page
+  // shape, flush against the page before and after it, bit for bit against
+  // the model; the first span of the slot has 2^20 pixels.
+  template <class Draw>
+  void checkOnGuardPages(unsigned s, Rng& rng, int perImage, Draw&& draw) {
+    int failures = 0;
+    bool large = true;
+    for (const ImageShape& shape : guardPageShapes()) {
+      for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
+        TestImage image(shape, placement);
+        image.fillRandom(rng);
+        for (int n = 0; n < perImage && failures < 5; ++n) {
+          model::SpanArgs a = draw(rng, *image.descriptor());
+          if (large) a.count = uint64_t{1} << 20, large = false;
+          const std::string broken = check(s, image, a);
+          if (!broken.empty()) {
+            ++failures;
+            ADD_FAILURE() << broken;
+          }
+        }
+      }
+    }
+  }
+};
 
 template <class T, std::size_t N>
 T pick(Rng& rng, const T (&items)[N]) {
@@ -81,23 +106,7 @@ TEST_P(SpanGuard, HostileSpansLoadNothingOutsideTheImage) {
   for (unsigned s : kSpanSamplers) {
     if (routine(s) == nullptr) continue;
     Rng rng(7700 + s);
-    int failures = 0;
-    bool large = true;  // one span of 2^20 pixels per slot
-    for (const ImageShape& shape : guardPageShapes()) {
-      for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
-        TestImage image(shape, placement);
-        image.fillRandom(rng);
-        for (int n = 0; n < 150 && failures < 5; ++n) {
-          model::SpanArgs a = hostileSpan(rng, *image.descriptor());
-          if (large) a.count = uint64_t{1} << 20, large = false;
-          const std::string broken = check(s, image, a);
-          if (!broken.empty()) {
-            ++failures;
-            ADD_FAILURE() << broken;
-          }
-        }
-      }
-    }
+    checkOnGuardPages(s, rng, 150, hostileSpan);
   }
   skipIfPending();
 }
@@ -265,28 +274,15 @@ TEST_P(SpanGuard, BilinearSpansTouchNothingAroundTheImage) {
   for (unsigned s : kBilinearSpanSamplers) {
     if (routine(s) == nullptr) continue;
     Rng rng(8100 + s);
-    int failures = 0;
-    bool large = true;
-    for (const ImageShape& shape : guardPageShapes()) {
-      for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
-        TestImage image(shape, placement);
-        image.fillRandom(rng);
-        for (int n = 0; n < 300 && failures < 5; ++n) {
-          model::SpanArgs a = s == 17 ? drawBorderSpan(rng, *image.descriptor()) : drawBilinearSpan(rng, *image.descriptor());
-          for (float* v : {&a.origin[0], &a.origin[1], &a.step[0], &a.step[1]}) {
-            if (rng() % 5 == 0) *v = pick(rng, kHostile);
-          }
-          if (rng() % 5 == 0) a.firstIndex = hostileFirstIndex(rng);
-          if (rng() % 5 == 0) a.count = hostileCount(rng);
-          if (large) a.count = uint64_t{1} << 20, large = false;
-          const std::string broken = check(s, image, a);
-          if (!broken.empty()) {
-            ++failures;
-            ADD_FAILURE() << broken;
-          }
-        }
+    checkOnGuardPages(s, rng, 300, [&](Rng& r, const unorm8_rgx::ImageDescriptor& image) {
+      model::SpanArgs a = s == 17 ? drawBorderSpan(r, image) : drawBilinearSpan(r, image);
+      for (float* v : {&a.origin[0], &a.origin[1], &a.step[0], &a.step[1]}) {
+        if (r() % 5 == 0) *v = pick(r, kHostile);
       }
-    }
+      if (r() % 5 == 0) a.firstIndex = hostileFirstIndex(r);
+      if (r() % 5 == 0) a.count = hostileCount(r);
+      return a;
+    });
   }
   skipIfPending();
 }

@@ -546,6 +546,43 @@ GroupPositions Work::runningPositions(const PixelIndex& t) const {
   return p;
 }
 
+RowWalk::RowWalk(Work& w)
+    : work(w), row(w.s.axis[1].i0), twoRows(w.s.axis[1].spread == 1), wy(w.s.axis[1].w),
+      t(firstPixelIndex(w.args.firstIndex)) {
+  BilinearTrace& trace = work.trace();
+  trace.passes = twoRows ? 2 : 1;
+  trace.rows[0] = row;
+  trace.rows[1] = twoRows ? row + 1 : row;
+  for (int k = 0; k < 4; ++k) x[k] = spanPosition(work.args.step[0], t.t[k], work.s.origin[0]);
+}
+
+void RowWalk::next() {
+  ++g;
+  advance(t);
+  for (int k = 0; k < 4; ++k) x[k] = spanPosition(work.args.step[0], t.t[k], work.s.origin[0]);
+}
+
+void RowWalk::runGroup() {
+  const int32_t maxX = work.s.maxIndex[0];
+  auto rowValue = [&](int32_t j, int32_t col0, int32_t col1, float w) {
+    return lerpColour(decodeTexel(work.texel(col0, j)), decodeTexel(work.texel(col1, j)), w);
+  };
+  Colour pixels[4];
+  for (int k = 0; k < 4; ++k) {
+    const float u = x[k] + -0.5f;
+    const float f = floorExact(u);
+    const float w = u - f;
+    const int32_t c0 = roundToInt(f);
+    const int32_t c1 = u != f ? wrappingAdd(c0, 1) : c0;
+    const int32_t col0 = minOf(c0, maxX), col1 = minOf(c1, maxX);
+    const Colour top = rowValue(row, col0, col1, w);
+    pixels[k] = twoRows ? lerpColour(top, rowValue(row + 1, col0, col1, w), wy) : top;
+  }
+  work.countLoads(twoRows ? 16 : 8);
+  storeGroup(work.r.output, g, pixels);
+  work.note(BilinearGroup::Run, true);
+}
+
 Colour runLaneValue(Work& work, RowBlend blend, int64_t row, const RunLane& lane, float wx) {
   switch (blend) {
     case RowBlend::Decode:

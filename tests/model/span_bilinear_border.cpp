@@ -168,37 +168,15 @@ void constantSpan(Span& span) {
 void constantRowPath(Span& span, bool leftward) {
   const BilinearSetup& s = span.s;
   const uint64_t G = span.groups();
-  const int32_t r0 = s.axis[1].i0;
-  const bool twoRows = s.axis[1].spread == 1;
-  const float wy = s.axis[1].w;
   const int32_t maxX = s.maxIndex[0];
   const float lastColumn = lastColumnFloat(maxX);
   const float extent = span.image.sizeF[0];
-  BilinearTrace& trace = span.trace();
-  trace.passes = twoRows ? 2 : 1;
-  trace.rows[0] = r0;
-  trace.rows[1] = twoRows ? r0 + 1 : r0;
-
-  uint64_t g = 0;
-  PixelIndex t = firstPixelIndex(span.args.firstIndex);
-  float x[4];
-  auto place = [&] {
-    for (int k = 0; k < 4; ++k) x[k] = spanPosition(span.args.step[0], t.t[k], s.origin[0]);
-  };
-  auto next = [&] {
-    ++g;
-    advance(t);
-    place();
-  };
-  auto every = [&](auto lane) {
-    for (float v : x) {
-      if (!lane(v)) return false;
-    }
-    return true;
-  };
+  RowWalk walk(span);
+  const uint64_t& g = walk.g;
   // Every comparison ordered: a NaN lane is neither inside nor outside.
   auto beyondLeft = [](float v) { return v <= -0.5f; };
   auto beyondRight = [&](float v) { return extent <= v - 0.5f; };
+  auto beforeNearEdge = [&](float v) { return leftward ? beyondRight(v) : beyondLeft(v); };
   auto whollyOutside = [&](float v) { return beyondLeft(v) || beyondRight(v); };
   auto inside = [&](float v) { return constantRowInside(v, maxX); };
   auto beforeFarEdge = [&](float v) { return leftward ? 0.5f <= v : v - 0.5f <= lastColumn; };
@@ -207,46 +185,33 @@ void constantRowPath(Span& span, bool leftward) {
   auto edgeGroup = [&](BilinearGroup kind) {
     const float y[4] = {s.origin[1], s.origin[1], s.origin[1], s.origin[1]};
     bool infinite = false;
-    for (float v : x) infinite = infinite || isInfinite(v);
+    for (float v : walk.x) infinite = infinite || isInfinite(v);
     if (!infinite) {
-      span.read4Group(g, x, y, kind);
+      span.read4Group(g, walk.x, y, kind);
       return;
     }
-    ++trace.inlineEdgeGroups;
+    ++span.trace().inlineEdgeGroups;
     GroupTaps taps;
-    for (int k = 0; k < 4; ++k) taps.pixel[k] = pixelTaps(x[k], y[k]);
+    for (int k = 0; k < 4; ++k) taps.pixel[k] = pixelTaps(walk.x[k], y[k]);
     blendGroup(span, g, taps, kind);
   };
-  auto rowValue = [&](int32_t row, int32_t col0, int32_t col1, float w) {
-    return lerpColour(decodeTexel(span.texel(col0, row)), decodeTexel(span.texel(col1, row)), w);
-  };
 
-  place();
-  auto beforeNearEdge = [&](float v) { return leftward ? beyondRight(v) : beyondLeft(v); };
-  while (g < G && every(beforeNearEdge)) {
+  while (g < G && walk.every(beforeNearEdge)) {
     span.zero(g, BilinearGroup::LeadingZero);
-    next();
+    walk.next();
   }
-  while (g < G && !every(inside)) {
+  while (g < G && !walk.every(inside)) {
     edgeGroup(BilinearGroup::LeadingRead);
-    next();
+    walk.next();
   }
   if (g == G) return;
   do {
-    Colour pixels[4];
-    for (int k = 0; k < 4; ++k) {
-      const AxisTap a = axisTap(x[k]);
-      const Colour top = rowValue(r0, a.first, a.second, a.w);
-      pixels[k] = twoRows ? lerpColour(top, rowValue(r0 + 1, a.first, a.second, a.w), wy) : top;
-    }
-    span.countLoads(twoRows ? 16 : 8);
-    storeGroup(span.r.output, g, pixels);
-    span.note(BilinearGroup::Run, true);
-    next();
-  } while (g < G && every(beforeFarEdge));
-  while (g < G && !every(whollyOutside)) {
+    walk.runGroup();
+    walk.next();
+  } while (g < G && walk.every(beforeFarEdge));
+  while (g < G && !walk.every(whollyOutside)) {
     edgeGroup(BilinearGroup::TrailingRead);
-    next();
+    walk.next();
   }
   span.zeros(g, G, BilinearGroup::TrailingZero);
 }
@@ -367,6 +332,10 @@ void diagonalPath(Span& span) {
   span.zeros(g, G, BilinearGroup::TrailingZero);
 }
 
+void zeroFill(Span& span) { span.zeros(0, span.groups(), BilinearGroup::ZeroFill); }
+
+const Paths<Span> kPaths{zeroFill, generalPath, constantSpan, constantRowPath, horizontalPath, diagonalPath};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -407,28 +376,11 @@ BilinearTrace bilinearBorderClassify(const ImageDescriptor& image, const SpanArg
 }
 
 BilinearSpanResult bilinearBorderSpan(const ImageDescriptor& image, Layout layout, const SpanArgs& args) {
-  BilinearSpanResult r{makeSpanOutput(layout, spanGroups(args.count)), bilinearBorderClassify(image, args)};
-  const BilinearSetup setup = r.trace.setup;
-  Span span{{image, layout, args, r, setup, kSampler}};
-  switch (r.trace.path) {
-    case BilinearPath::ZeroFill: span.zeros(0, setup.groups, BilinearGroup::ZeroFill); break;
-    case BilinearPath::General: generalPath(span); break;
-    case BilinearPath::ConstantSpan: constantSpan(span); break;
-    case BilinearPath::ConstantRowRight: constantRowPath(span, false); break;
-    case BilinearPath::ConstantRowLeft: constantRowPath(span, true); break;
-    case BilinearPath::HorizontalRight:
-    case BilinearPath::HorizontalLeft: horizontalPath(span); break;
-    default: diagonalPath(span); break;
-  }
-  return r;
+  return runSpan(kPaths, image, layout, args, bilinearBorderClassify(image, args));
 }
 
 SpanOutput bilinearBorderGeneralPath(const ImageDescriptor& image, Layout layout, const SpanArgs& args) {
-  BilinearSpanResult r{makeSpanOutput(layout, spanGroups(args.count)), bilinearBorderClassify(image, args)};
-  const BilinearSetup setup = r.trace.setup;
-  Span span{{image, layout, args, r, setup, kSampler}};
-  generalPath(span);
-  return r.output;
+  return runSpan(kPaths, image, layout, args, bilinearBorderClassify(image, args), true).output;
 }
 
 }  // namespace model

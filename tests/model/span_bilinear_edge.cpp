@@ -100,79 +100,31 @@ void constantSpan(Span& span) {
 
 void constantRowPath(Span& span, bool leftward) {
   const BilinearSetup& s = span.s;
-  const int32_t r0 = s.axis[1].i0;
-  const bool twoRows = s.axis[1].spread == 1;
-  const float wy = s.axis[1].w;
   const int32_t maxX = s.maxIndex[0];
-  BilinearTrace& trace = span.trace();
-  trace.passes = twoRows ? 2 : 1;
-  trace.rows[0] = r0;
-  trace.rows[1] = twoRows ? r0 + 1 : r0;
-
-  uint64_t g = 0;
-  PixelIndex t = firstPixelIndex(span.args.firstIndex);
-  float x[4];
-  auto place = [&] {
-    for (int k = 0; k < 4; ++k) x[k] = spanPosition(span.args.step[0], t.t[k], s.origin[0]);
-  };
-  auto next = [&] {
-    ++g;
-    advance(t);
-    place();
-  };
+  RowWalk walk(span);
+  const uint64_t& g = walk.g;
   auto read4Here = [&](BilinearGroup kind) {
     const float y[4] = {s.origin[1], s.origin[1], s.origin[1], s.origin[1]};
-    span.read4Group(g, x, y, kind);
+    span.read4Group(g, walk.x, y, kind);
   };
-  auto groupInside = [&] {
-    for (float v : x) {
-      if (!constantRowInside(v, maxX)) return false;
-    }
-    return true;
-  };
+  auto inside = [&](float v) { return constantRowInside(v, maxX); };
   // The far edge the run moves toward, ordered: NaN leaves.
   const float lastColumn = lastColumnFloat(maxX);
-  auto beforeFarEdge = [&] {
-    for (float v : x) {
-      const bool ok = leftward ? v >= 0.5f : (v - 0.5f) <= lastColumn;
-      if (!ok) return false;
-    }
-    return true;
-  };
-  auto rowValue = [&](int32_t row, int32_t col0, int32_t col1, float w) {
-    return lerpColour(decodeTexel(span.texel(col0, row)), decodeTexel(span.texel(col1, row)), w);
-  };
+  auto beforeFarEdge = [&](float v) { return leftward ? v >= 0.5f : (v - 0.5f) <= lastColumn; };
 
-  place();
-  while (g < span.groups() && !groupInside()) {
+  while (g < span.groups() && !walk.every(inside)) {
     read4Here(BilinearGroup::LeadingRead);
-    next();
+    walk.next();
   }
   if (g < span.groups()) {
-    for (;;) {
-      Colour pixels[4];
-      for (int k = 0; k < 4; ++k) {
-        const float u = x[k] + -0.5f;
-        const float f = floorExact(u);
-        const float w = u - f;
-        const int32_t c0 = roundToInt(f);
-        const int32_t c1 = u != f ? wrappingAdd(c0, 1) : c0;
-        // Bounded by the last column too: a no-op wherever float(maxIndex.x)
-        // does not round up, i.e. for every row of up to 2^24 + 3 texels.
-        const int32_t col0 = minOf(c0, maxX), col1 = minOf(c1, maxX);
-        const Colour top = rowValue(r0, col0, col1, w);
-        pixels[k] = twoRows ? lerpColour(top, rowValue(r0 + 1, col0, col1, w), wy) : top;
-      }
-      span.countLoads(twoRows ? 16 : 8);
-      storeGroup(span.r.output, g, pixels);
-      span.note(BilinearGroup::Run, true);
-      next();
-      if (g == span.groups() || !beforeFarEdge()) break;
-    }
+    do {
+      walk.runGroup();
+      walk.next();
+    } while (g < span.groups() && walk.every(beforeFarEdge));
   }
   while (g < span.groups()) {
     read4Here(BilinearGroup::TrailingRead);
-    next();
+    walk.next();
   }
 }
 
@@ -263,39 +215,27 @@ void diagonalPath(Span& span) {
   while (g < G) fourPixelRead(g++, BilinearGroup::TrailingRead);
 }
 
+// No span of clamp to edge misses the image: there is no zero fill.
+const Paths<Span> kPaths{nullptr, generalPath, constantSpan, constantRowPath, horizontalPath, diagonalPath};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
 BilinearTrace bilinearEdgeClassify(const ImageDescriptor& image, const SpanArgs& args) {
   BilinearTrace t;
+  t.sampler = kSampler;
   t.setup = bilinearSetup(image, args, OriginRule::LimitedTo2To30);
   t.path = chooseBilinearPath(t.setup, args.step[0]);
   return t;
 }
 
 BilinearSpanResult bilinearEdgeSpan(const ImageDescriptor& image, Layout layout, const SpanArgs& args) {
-  BilinearSpanResult r{makeSpanOutput(layout, spanGroups(args.count)), bilinearEdgeClassify(image, args)};
-  const BilinearSetup setup = r.trace.setup;
-  Span span{{image, layout, args, r, setup, kSampler}};
-  switch (r.trace.path) {
-    case BilinearPath::General: generalPath(span); break;
-    case BilinearPath::ConstantSpan: constantSpan(span); break;
-    case BilinearPath::ConstantRowRight: constantRowPath(span, false); break;
-    case BilinearPath::ConstantRowLeft: constantRowPath(span, true); break;
-    case BilinearPath::HorizontalRight:
-    case BilinearPath::HorizontalLeft: horizontalPath(span); break;
-    default: diagonalPath(span); break;
-  }
-  return r;
+  return runSpan(kPaths, image, layout, args, bilinearEdgeClassify(image, args));
 }
 
 SpanOutput bilinearEdgeGeneralPath(const ImageDescriptor& image, Layout layout, const SpanArgs& args) {
-  BilinearSpanResult r{makeSpanOutput(layout, spanGroups(args.count)), bilinearEdgeClassify(image, args)};
-  const BilinearSetup setup = r.trace.setup;
-  Span span{{image, layout, args, r, setup, kSampler}};
-  generalPath(span);
-  return r.output;
+  return runSpan(kPaths, image, layout, args, bilinearEdgeClassify(image, args), true).output;
 }
 
 }  // namespace model

@@ -62,6 +62,34 @@ struct Work {
   GroupPositions runningPositions(const PixelIndex& t) const;
 };
 
+// The constant-row walk: the origin's one or two rows and their weight
+// (noted in the trace), the running pixel index and each lane's x, group by
+// group.
+struct RowWalk {
+  Work& work;
+  int32_t row;  // the origin's first row
+  bool twoRows;
+  float wy;
+  uint64_t g = 0;
+  PixelIndex t;
+  float x[4];
+
+  explicit RowWalk(Work& w);
+  void next();  // to the next group: g, t and x
+  template <class Lane>
+  bool every(Lane lane) const {
+    for (float v : x) {
+      if (!lane(v)) return false;
+    }
+    return true;
+  }
+  // The inside run's group g: each lane's columns and weight from its own x
+  // (each column bounded by the last: a no-op but where float(maxIndex.x)
+  // rounds up), decoded blends along x, then with the second row; stored,
+  // counted and noted as a run group.
+  void runGroup();
+};
+
 // The value of one lane on one row by the kind's blend; a border tap is the
 // border colour.
 Colour runLaneValue(Work& work, RowBlend blend, int64_t row, const RunLane& lane, float wx);
@@ -74,5 +102,37 @@ void rowPass(Work& work, const RowRun& run, LoopKind kind, int64_t row, float wx
 // group until one fails its far test is noted as a run group. Returns the
 // first group after the run.
 uint64_t diagonalRun(Work& work, const DiagonalTaps& d, uint64_t g);
+
+// The paths of one address mode over its span type S (a Work with more),
+// and the routine: the span's output and trace, the path the decision
+// chose (or the general path, for a span read that way whatever the
+// decision).
+template <class S>
+struct Paths {
+  void (*zeroFill)(S&);  // clamp to border only
+  void (*general)(S&);
+  void (*constantSpan)(S&);
+  void (*constantRow)(S&, bool leftward);
+  void (*horizontal)(S&);
+  void (*diagonal)(S&);
+};
+template <class S>
+BilinearSpanResult runSpan(const Paths<S>& paths, const unorm8_rgx::ImageDescriptor& image, Layout layout,
+                           const SpanArgs& args, BilinearTrace trace, bool generalOnly = false) {
+  BilinearSpanResult r{makeSpanOutput(layout, spanGroups(args.count)), std::move(trace)};
+  const BilinearSetup setup = r.trace.setup;
+  S span{{image, layout, args, r, setup, r.trace.sampler}};
+  switch (generalOnly ? BilinearPath::General : r.trace.path) {
+    case BilinearPath::ZeroFill: paths.zeroFill(span); break;
+    case BilinearPath::General: paths.general(span); break;
+    case BilinearPath::ConstantSpan: paths.constantSpan(span); break;
+    case BilinearPath::ConstantRowRight: paths.constantRow(span, false); break;
+    case BilinearPath::ConstantRowLeft: paths.constantRow(span, true); break;
+    case BilinearPath::HorizontalRight:
+    case BilinearPath::HorizontalLeft: paths.horizontal(span); break;
+    default: paths.diagonal(span); break;
+  }
+  return r;
+}
 
 }  // namespace model::bilinear

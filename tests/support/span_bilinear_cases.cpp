@@ -21,9 +21,6 @@ const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 using namespace span_table;
-int path(BP p) { return static_cast<int>(p); }
-int kind(LK k) { return static_cast<int>(k); }
-int end(WE e) { return static_cast<int>(e); }
 
 // Pixels 0..n-1 at x0 + dx m on texel centres (or beyond an edge) of row
 // `row`: the texel of that column, clamped to the image.
@@ -38,48 +35,15 @@ std::vector<PixelTexel> centres(int n, float x0, float dx, int32_t width, int32_
 }
 std::vector<SpanCase> makeCases() {
   std::vector<SpanCase> cases;
-  auto add = [&](std::string name, ImageShape shape, F4 origin, F4 step, int32_t firstIndex,
-                 uint64_t count) -> SpanCase& {
-    SpanCase c;
-    c.name = std::move(name);
-    c.shape = shape;
-    c.samplers = {smp::kLinearEdge};
-    c.origin = origin;
-    c.step = step;
-    c.firstIndex = firstIndex;
-    c.count = count;
-    cases.push_back(c);
-    return cases.back();
+  cases.reserve(256);
+  auto add = [&](std::string name, ImageShape shape, F4 origin, F4 step, int32_t first, uint64_t count) -> SpanCase& {
+    return addCase(cases, smp::kLinearEdge, std::move(name), shape, origin, step, first, count);
   };
   const ImageShape w8 = image2d(8, 4), w8h8 = image2d(8, 8, 6);
 
   // ---- entry and decision -------------------------------------------------------
   {
-    struct Zero {
-      const char* name;
-      F4 origin, step;
-      BP path;
-    };
-    const Zero zero[] = {
-        {"general", xy(1.5f, 1.5f), xy(0.5f, 0.5f), BP::General},
-        {"constant span", xy(2.5f, 1.5f), xy(0.0f, 0.0f), BP::ConstantSpan},
-        {"constant-row rightward", xy(1.3f, 1.5f), xy(0.5f, 0.0f), BP::ConstantRowRight},
-        {"constant-row leftward", xy(1.3f, 1.5f), xy(-0.5f, 0.0f), BP::ConstantRowLeft},
-        {"horizontal rightward", xy(1.3f, 1.5f), xy(1.0f, 0.0f), BP::HorizontalRight},
-        {"horizontal leftward", xy(1.3f, 1.5f), xy(-1.0f, 0.0f), BP::HorizontalLeft},
-        {"diagonal 0", xy(1.3f, 1.5f), xy(1.0f, 1.0f), BP::Diagonal0},
-        {"diagonal 1", xy(1.3f, 1.5f), xy(-1.0f, 1.0f), BP::Diagonal1},
-        {"diagonal 2", xy(1.3f, 1.5f), xy(1.0f, -1.0f), BP::Diagonal2},
-        {"diagonal 3", xy(1.3f, 1.5f), xy(-1.0f, -1.0f), BP::Diagonal3},
-    };
-    for (const Zero& z : zero) {
-      SpanCase& c = add(std::string("count 0, ") + z.name + ": nothing read or written", w8, z.origin, z.step, 0, 0);
-      c.read4Calls = 0;
-      c.loads = 0;
-      c.bilinearPath = path(z.path);
-      c.zones = "";
-      c.singleReads = z.path == BP::ConstantSpan ? 1 : 0;
-    }
+    addCountZeroCases(cases, smp::kLinearEdge);
     SpanCase& c = add("count 2^64 - 1: no group, the constant span still samples", w8, xy(2.5f, 1.5f),
                       xy(0.0f, 0.0f), 3, ~uint64_t{0});
     c.bilinearPath = path(BP::ConstantSpan);
@@ -817,6 +781,54 @@ std::vector<PixelTexel> join(std::vector<PixelTexel> a, const std::vector<PixelT
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+SpanCase& addCase(std::vector<SpanCase>& cases, unsigned sampler, std::string name, ImageShape shape,
+                  std::array<float, 4> origin, std::array<float, 4> step, int32_t firstIndex, uint64_t count) {
+  SpanCase c;
+  c.name = std::move(name);
+  c.shape = shape;
+  c.samplers = {sampler};
+  c.origin = origin;
+  c.step = step;
+  c.firstIndex = firstIndex;
+  c.count = count;
+  cases.push_back(c);
+  return cases.back();
+}
+
+void addCountZeroCases(std::vector<SpanCase>& cases, unsigned sampler) {
+  using BP = model::BilinearPath;
+  struct Zero {
+    const char* name;
+    std::array<float, 4> origin, step;
+    BP path;
+  };
+  const Zero zero[] = {
+      {"zero fill", xy(-5.0f, 1.5f), xy(1.0f, 0.0f), BP::ZeroFill},
+      {"general", xy(1.5f, 1.5f), xy(0.5f, 0.5f), BP::General},
+      {"constant span", xy(2.5f, 1.5f), xy(0.0f, 0.0f), BP::ConstantSpan},
+      {"constant-row rightward", xy(1.3f, 1.5f), xy(0.5f, 0.0f), BP::ConstantRowRight},
+      {"constant-row leftward", xy(1.3f, 1.5f), xy(-0.5f, 0.0f), BP::ConstantRowLeft},
+      {"horizontal rightward", xy(1.3f, 1.5f), xy(1.0f, 0.0f), BP::HorizontalRight},
+      {"horizontal leftward", xy(1.3f, 1.5f), xy(-1.0f, 0.0f), BP::HorizontalLeft},
+      {"diagonal 0", xy(1.3f, 1.5f), xy(1.0f, 1.0f), BP::Diagonal0},
+      {"diagonal 1", xy(1.3f, 1.5f), xy(-1.0f, 1.0f), BP::Diagonal1},
+      {"diagonal 2", xy(1.3f, 1.5f), xy(1.0f, -1.0f), BP::Diagonal2},
+      {"diagonal 3", xy(1.3f, 1.5f), xy(-1.0f, -1.0f), BP::Diagonal3},
+  };
+  const bool border = sampler == smp::kLinearClamp;
+  for (const Zero& z : zero) {
+    if (z.path == BP::ZeroFill && !border) continue;  // clamp to edge has no zero fill
+    SpanCase& c = addCase(cases, sampler, std::string("count 0, ") + z.name + ": nothing read or written",
+                          image2d(8, 4), z.origin, z.step, 0, 0);
+    c.read4Calls = 0;
+    c.loads = 0;
+    c.bilinearPath = path(z.path);
+    c.zones = "";
+    c.singleReads = z.path == BP::ConstantSpan ? 1 : 0;
+    if (border) c.outsideTestMade = 1;
+  }
+}
+
 std::vector<TexelValue> alternatingRow(int32_t width) {
   std::vector<TexelValue> t;
   for (int32_t x = 0; x < width; ++x) t.push_back({x, 0, static_cast<uint8_t>(x % 2 ? 255 : 0), 0});

@@ -24,27 +24,14 @@ const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 using namespace span_table;
-int path(BP p) { return static_cast<int>(p); }
-int kind(LK k) { return static_cast<int>(k); }
-int end(WE e) { return static_cast<int>(e); }
 std::vector<int> forms(PF first, PF second) { return {static_cast<int>(first), static_cast<int>(second)}; }
 uint32_t alpha(float a) { return bitsOf(a); }
 
 std::vector<SpanCase> makeCases() {
   std::vector<SpanCase> cases;
-  cases.reserve(256);  // the references handed out stay valid
-  auto add = [&](std::string name, ImageShape shape, F4 origin, F4 step, int32_t firstIndex,
-                 uint64_t count) -> SpanCase& {
-    SpanCase c;
-    c.name = std::move(name);
-    c.shape = shape;
-    c.samplers = {smp::kLinearClamp};
-    c.origin = origin;
-    c.step = step;
-    c.firstIndex = firstIndex;
-    c.count = count;
-    cases.push_back(c);
-    return cases.back();
+  cases.reserve(256);
+  auto add = [&](std::string name, ImageShape shape, F4 origin, F4 step, int32_t first, uint64_t count) -> SpanCase& {
+    return addCase(cases, smp::kLinearClamp, std::move(name), shape, origin, step, first, count);
   };
   // A case stated for one layout, and its twin for the other.
   auto addPair = [&](const std::string& name, ImageShape shape, F4 origin, F4 step, int32_t firstIndex,
@@ -58,33 +45,7 @@ std::vector<SpanCase> makeCases() {
 
   // ---- entry, zero fill and decision ------------------------------------------
   {
-    struct Zero {
-      const char* name;
-      F4 origin, step;
-      BP path;
-    };
-    const Zero zero[] = {
-        {"zero fill", xy(-5.0f, 1.5f), xy(1.0f, 0.0f), BP::ZeroFill},
-        {"general", xy(1.5f, 1.5f), xy(0.5f, 0.5f), BP::General},
-        {"constant span", xy(2.5f, 1.5f), xy(0.0f, 0.0f), BP::ConstantSpan},
-        {"constant-row rightward", xy(1.3f, 1.5f), xy(0.5f, 0.0f), BP::ConstantRowRight},
-        {"constant-row leftward", xy(1.3f, 1.5f), xy(-0.5f, 0.0f), BP::ConstantRowLeft},
-        {"horizontal rightward", xy(1.3f, 1.5f), xy(1.0f, 0.0f), BP::HorizontalRight},
-        {"horizontal leftward", xy(1.3f, 1.5f), xy(-1.0f, 0.0f), BP::HorizontalLeft},
-        {"diagonal 0", xy(1.3f, 1.5f), xy(1.0f, 1.0f), BP::Diagonal0},
-        {"diagonal 1", xy(1.3f, 1.5f), xy(-1.0f, 1.0f), BP::Diagonal1},
-        {"diagonal 2", xy(1.3f, 1.5f), xy(1.0f, -1.0f), BP::Diagonal2},
-        {"diagonal 3", xy(1.3f, 1.5f), xy(-1.0f, -1.0f), BP::Diagonal3},
-    };
-    for (const Zero& z : zero) {
-      SpanCase& c = add(std::string("count 0, ") + z.name + ": nothing read or written", w8, z.origin, z.step, 0, 0);
-      c.read4Calls = 0;
-      c.loads = 0;
-      c.bilinearPath = path(z.path);
-      c.outsideTestMade = 1;
-      c.zones = "";
-      c.singleReads = z.path == BP::ConstantSpan ? 1 : 0;
-    }
+    addCountZeroCases(cases, smp::kLinearClamp);
     SpanCase& c = add("count 2^64 - 1: no group and no whole-span-outside test; the constant span still samples", w8,
                       xy(2.5f, 1.5f), xy(0.0f, 0.0f), 3, ~uint64_t{0});
     c.bilinearPath = path(BP::ConstantSpan);

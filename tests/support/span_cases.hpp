@@ -94,6 +94,10 @@ namespace span_table {
 inline float p2(int e) { return std::ldexp(1.0f, e); }
 inline std::array<float, 4> xy(float x, float y) { return {x, y, 0.0f, 0.0f}; }
 inline ImageShape image2d(int32_t w, int32_t h, uint32_t pad = 0) { return {ImageKind::D2, w, h, 1, pad, 0}; }
+// The bilinear statements as the table holds them.
+inline int path(model::BilinearPath p) { return static_cast<int>(p); }
+inline int kind(model::LoopKind k) { return static_cast<int>(k); }
+inline int end(model::WindowEnd e) { return static_cast<int>(e); }
 // Pixels from..to-1 read texel (column, row) alone.
 std::vector<PixelTexel> same(int from, int to, int32_t column, int32_t row);
 std::vector<PixelTexel> join(std::vector<PixelTexel> a, const std::vector<PixelTexel>& b);
@@ -101,6 +105,13 @@ std::vector<PixelTexel> join(std::vector<PixelTexel> a, const std::vector<PixelT
 std::vector<TexelValue> alternatingRow(int32_t width);
 // Channel R of pixels from, from + 1, ... holds these bits.
 std::vector<PixelBits> redBits(int from, std::initializer_list<uint32_t> bits);
+// Appends a case of one sampler and hands it back for its statements; a
+// table reserves room first, so that the references stay valid.
+SpanCase& addCase(std::vector<SpanCase>& cases, unsigned sampler, std::string name, ImageShape shape,
+                  std::array<float, 4> origin, std::array<float, 4> step, int32_t firstIndex, uint64_t count);
+// Count 0 on every path of a bilinear fast path (17: the zero fill too):
+// nothing read or written, but the constant span's one sample.
+void addCountZeroCases(std::vector<SpanCase>& cases, unsigned sampler);
 }  // namespace span_table
 
 const std::vector<SpanCase>& spanCases();
