@@ -364,6 +364,13 @@ RGX_STAGE void withRowKind(const RunStart& run, const RowDecode& d, Body body) {
   return body(singleGather(d, 2 * int64_t{run.step}));
 }
 
+// body(kind) with the kind of a row run, rightward or leftward by its step.
+template <Layout L, EdgeRule Rule, class Body>
+RGX_STAGE void withRunKind(const RunStart& run, const RowDecode& d, Body body) {
+  if (run.step > 0) return withRowKind<false, L, Rule>(run, d, body);
+  withRowKind<true, L, Rule>(run, d, body);
+}
+
 // The inside run of a diagonal span, groups first to end - 1: every
 // footprint inside the image, the taps advancing by whole steps on both axes.
 // Pixel m = 4 * first lies at column ax + sx * m and row ay + sy * m; each
