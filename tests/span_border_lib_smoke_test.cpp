@@ -158,7 +158,9 @@ std::vector<KnownSpan> knownSpans(const std::vector<TestImage>& images) {
   // Step (0, 0): the single-pixel read at (-0.25, 1.5), x taps -1 and 0,
   // weight 0.25, one row: a quarter of texel (0, 1), alpha 0.25.
   spans.push_back({"constant span", 0, spanArgs(-0.25f, 1.5f, 0.0f, 0.0f, 0, 9),
-                   [&, colour](Layout, uint64_t) { return colour(lerp(kBorder, texelOrBorder(images[0], 0, 1), 0.25f)); }});
+                   [&, colour](Layout, uint64_t) {
+                     return colour(lerp(kBorder, texelOrBorder(images[0], 0, 1), 0.25f));
+                   }});
   // Rows -1 and 0 (y0 = 0.25, wy = 0.75), texel centres along x: the run's
   // pixels are the border blended towards row 0, alpha 0.75.
   spans.push_back({"row above the image", 1, spanArgs(-2.5f, 0.25f, 1.0f, 0.0f, 0, 20),
@@ -318,7 +320,8 @@ TEST(SpanBorderSmokeAcrossBuilds, HostileSpansStayInsideAndBuildsAgree) {
       TestImage image(shape, placement);
       image.fillRandom(rng);
       for (int i = 0; i < 300; ++i) {
-        model::SpanArgs a = spanArgs(pick(origins), pick(origins), pick(steps), pick(steps), pick(firsts), pick(counts));
+        model::SpanArgs a =
+            spanArgs(pick(origins), pick(origins), pick(steps), pick(steps), pick(firsts), pick(counts));
         if (rng() % 2) a.step[1] = 0.0f;  // rows: the constant-row and row-run paths
         if (rng() % 3 == 0) a.origin[rng() % 2] = uniform(rng, -3.0f, 45.0f);
         const Layout layout = rng() % 2 ? Layout::Transposed : Layout::Interleaved;

@@ -210,11 +210,7 @@ RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& 
         case RunRowsCase::NoneInside: break;
       }
     };
-    if (s.x.step > 0) {
-      withRowKind<false, L, EdgeRule::ClampToBorder>(run, decode, passes);
-    } else {
-      withRowKind<true, L, EdgeRule::ClampToBorder>(run, decode, passes);
-    }
+    withRunKind<L, EdgeRule::ClampToBorder>(run, decode, passes);
     return n;
   };
   walkRow(walk, zeros, edgeGroup, insideRun);

@@ -104,11 +104,7 @@ RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& 
       n = runGroups(kind, run);
       rowPasses<RowWrite::Store>(kind, first, rows.two, pitch, run, n, out, s.wy);
     };
-    if (s.x.step > 0) {
-      withRowKind<false, L, EdgeRule::ClampToEdge>(run, decode, passes);
-    } else {
-      withRowKind<true, L, EdgeRule::ClampToEdge>(run, decode, passes);
-    }
+    withRunKind<L, EdgeRule::ClampToEdge>(run, decode, passes);
     return n;
   };
   walkRow(walk, fill, edgeGroup, insideRun);

@@ -287,13 +287,14 @@ struct SlidingWindow {
     const Taps window = fourOf<TwoRows>(c + held, secondRow);
     const int64_t last = run.tap + (Leftward ? -4 : 4) * static_cast<int64_t>(j);
     const uint64_t g = run.first + j;
+    const auto write = [&](const Taps& next) { writeRow<W>(out, g, value<TwoRows>(window, next, wy), wy); };
     if constexpr (!Leftward) {
-      if (last + 8 <= run.width) return writeRow<W>(out, g, value<TwoRows>(window, fourOf<TwoRows>(c + 8, secondRow), wy), wy);
-      if (last + 4 < run.width) return writeRow<W>(out, g, value<TwoRows>(window, oneOf<TwoRows>(c + 8, secondRow), wy), wy);
+      if (last + 8 <= run.width) return write(fourOf<TwoRows>(c + 8, secondRow));
+      if (last + 4 < run.width) return write(oneOf<TwoRows>(c + 8, secondRow));
       writeBeyondEdge<W, TwoRows>(out, g, window, c + 6, secondRow, wy);
     } else {
-      if (last >= 6) return writeRow<W>(out, g, value<TwoRows>(window, fourOf<TwoRows>(c - 12, secondRow), wy), wy);
-      if (last >= 3) return writeRow<W>(out, g, value<TwoRows>(window, oneOf<TwoRows>(c - 6, secondRow), wy), wy);
+      if (last >= 6) return write(fourOf<TwoRows>(c - 12, secondRow));
+      if (last >= 3) return write(oneOf<TwoRows>(c - 6, secondRow));
       writeBeyondEdge<W, TwoRows>(out, g, window, c - 4, secondRow, wy);
     }
   }
@@ -362,6 +363,13 @@ RGX_STAGE void withRowKind(const RunStart& run, const RowDecode& d, Body body) {
   }
   if (twoTaps) return body(pairGather(d, 2 * int64_t{run.step}));
   return body(singleGather(d, 2 * int64_t{run.step}));
+}
+
+// body(kind) with the kind of a row run, rightward or leftward by its step.
+template <Layout L, EdgeRule Rule, class Body>
+RGX_STAGE void withRunKind(const RunStart& run, const RowDecode& d, Body body) {
+  if (run.step > 0) return withRowKind<false, L, Rule>(run, d, body);
+  withRowKind<true, L, Rule>(run, d, body);
 }
 
 // The inside run of a diagonal span, groups first to end - 1: every
