@@ -237,8 +237,8 @@ std::vector<SpanCase> makeCases() {
     h.zones = "ll";
     h.equalsGeneral = true;
     // Pixel indices 2^31 - 1000 on: no whole-span-outside test; the general
-    // path's running index stays at 2^31 - 1024, every pixel samples x =
-    // -1024.
+    // path's running index stays at float(2^31 - 1000) = 2^31 - 1024, every
+    // pixel samples x = -1024.
     SpanCase& i = add("firstIndex 2^31 - 1000, count 2000: the indices wrap; general, zeros", w8h8,
                       xy(-p2(31), 3.5f), xy(1.0f, 0.0f), INT32_MAX - 999, 2000);
     i.bilinearPath = path(BP::General);
@@ -246,6 +246,17 @@ std::vector<SpanCase> makeCases() {
     i.zones = runs("z500");
     i.border = {{0, 2000}};
     i.loads = 0;
+    // The first and last positions both lie right of the image, yet lanes 2
+    // and 3 of every group (pixel indices -2^31 and -2^31 + 1, the running
+    // index stalled there) sample x = 4: with the indices wrapping there is
+    // no whole-span-outside test, and the general path reads them.
+    SpanCase& w = add("firstIndex 2^31 - 2, count 2^20: P0 and PL right of the image, lanes 2 and 3 at x = 4", w8,
+                      xy(p2(15) + 4.0f, 1.5f), xy(p2(-16), 0.0f), INT32_MAX - 1, uint64_t{1} << 20);
+    w.bilinearPath = path(BP::General);
+    w.outsideTestMade = 0;
+    w.zones = runs("m262144");
+    w.border = {{0, 2}, {(1u << 20) - 4, (1u << 20) - 2}};
+    w.samples = {{2, 4.0f, 1.5f}, {3, 4.0f, 1.5f}, {(1 << 20) - 2, 4.0f, 1.5f}, {(1 << 20) - 1, 4.0f, 1.5f}};
     SpanCase& j = add("firstIndex 2^31 - 2, count 4: lanes 2 and 3 wrap to -2^31 and sample x = 2.5", w8h8,
                       xy(10.5f, 2.5f), xy(p2(-28), 1.0e-30f), INT32_MAX - 1, 4);
     j.bilinearPath = path(BP::General);
