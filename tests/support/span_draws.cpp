@@ -332,8 +332,9 @@ model::SpanArgs drawBorderSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& imag
       break;
     }
     case 2: {
-      // Along a row with a fractional step, from beyond or across an edge.
-      static const float kSteps[] = {0.5f, -0.5f, 0.75f, -0.75f, 0.3f, 1.25f, -1.5f, 2.5f};
+      // Along a row with a fractional step, from beyond or across an edge;
+      // now and then a step whose later pixels lie at +-inf.
+      static const float kSteps[] = {0.5f, -0.5f, 0.75f, -0.75f, 0.3f, 1.25f, -1.5f, 2.5f, 1.0e38f, -2.0e38f};
       a.step[0] = pick(rng, kSteps);
       const float start = rng() % 2 ? static_cast<float>(uniformInt(rng, -6, 1)) : static_cast<float>(w + uniformInt(rng, -2, 6));
       a.origin[0] = start + fraction() - a.step[0] * first;
