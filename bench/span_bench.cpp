@@ -8,18 +8,19 @@
 //       s = 2, the generic loop: one four-pixel read per group
 //   span/read/nearest_clamp_unit_step/<build>/<layout>
 //       s = 1, the fast path's row run (x_generic: over the generic loop)
-//   span/read4/bilinear_clamp_edge_per_group_<span>/<build>/<layout>
-//       the four-pixel read of s = 18 called once per group at the positions
-//       of each s = 18 span below, stored as a span stores
-//   span/read/bilinear_clamp_edge_row_run/<build>/<layout>
-//       s = 18, a unit step along a row between texels: the horizontal run
-//       path (sliding window, two row passes)
-//   span/read/bilinear_clamp_edge_row_run_centres/<build>/<layout>
-//       s = 18, the same on texel centres (eight-byte run, one row pass)
-//   span/read/bilinear_clamp_edge_diagonal/<build>/<layout>
-//       s = 18, step (1, 1) between texels: the diagonal run path (texel-pair
+//   span/read4/bilinear_<mode>_per_group_<span>/<build>/<layout>
+//       the four-pixel read of s = 18 (mode clamp_edge) or s = 17 (mode
+//       clamp, to border) called once per group at the positions of each
+//       span below, stored as a span stores
+//   span/read/bilinear_<mode>_row_run/<build>/<layout>
+//       s = 18 or 17, a unit step along a row between texels: the horizontal
+//       run path (sliding window, two row passes)
+//   span/read/bilinear_<mode>_row_run_centres/<build>/<layout>
+//       the same on texel centres (eight-byte run, one row pass)
+//   span/read/bilinear_<mode>_diagonal/<build>/<layout>
+//       step (1, 1) between texels: the diagonal run path (texel-pair
 //       gathers, two row passes)
-//   span/read/bilinear_clamp_edge_diagonal_large/<build>/<layout>
+//   span/read/bilinear_<mode>_diagonal_large/<build>/<layout>
 //       the same in a 4096 x 4096 image, where every pixel lies on a page of
 //       its own
 //
@@ -39,6 +40,7 @@
 
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -131,10 +133,17 @@ void spanInterleaved(benchmark::State& state, const void* routine, const SpanCas
   }
 }
 
+// A model that does not cover the sampler (it throws) reports so instead.
 void modelSpan(benchmark::State& state, unsigned sampler, Table layout, const SpanCase* c) {
   model::SpanArgs args;
   args.origin[0] = c->x0, args.origin[1] = c->y0, args.step[0] = c->dx, args.step[1] = c->dy, args.count = c->pixels;
   const model::Layout l = layout == Table::Transposed ? model::Layout::Transposed : model::Layout::Interleaved;
+  try {
+    benchmark::DoNotOptimize(model::readSpan(*c->image().descriptor(), sampler, l, args));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(model::readSpan(*c->image().descriptor(), sampler, l, args));
 }
 
@@ -234,12 +243,13 @@ void registerSpan(const char* variant, unsigned sampler, const SpanCase* c, std:
   }
 }
 
-// The four-pixel read of s = 18 once per group at a span's positions.
-void registerPerGroup(const Row& row, const SpanCase* c) {
+// The four-pixel read of a sampler once per group at a span's positions.
+void registerPerGroup(const Row& row, unsigned sampler, const SpanCase* c) {
   for (Table layout : {Table::Transposed, Table::Plain}) {
     const bool transposed = layout == Table::Transposed;
     const unsigned slot =
-        (transposed ? unsigned{unorm8_rgx::Transposed_read4_2d_ff} : unsigned{unorm8_rgx::Plain_read4_2d_ff}) + 18;
+        (transposed ? unsigned{unorm8_rgx::Transposed_read4_2d_ff} : unsigned{unorm8_rgx::Plain_read4_2d_ff}) +
+        sampler;
     registerBuilds(row, layout, slot, c->pixels, [c, transposed](benchmark::State& st, Build b, const void* routine) {
       b == Build::AVX10 ? read4PerGroupAvx10(st, routine, c, transposed) : read4PerGroup(st, routine, c, transposed);
     });
@@ -263,11 +273,18 @@ bool registerAll() {
                                {"row_run_centres", &kRowRunCentres},
                                {"diagonal", &kDiagonal},
                                {"diagonal_large", &kDiagonalLarge}};
-  for (const Bilinear& b : bilinear) {
-    const Row perGroup{"span", "read4", std::string("bilinear_clamp_edge_per_group_") + b.span};
-    registerPerGroup(perGroup, b.positions);
-    registerSpan((std::string("bilinear_clamp_edge_") + b.span).c_str(), 18, b.positions,
-                 {{"x_read4", perGroup, "", Table::Transposed}});
+  struct Mode {
+    unsigned sampler;
+    const char* name;
+  };
+  for (const Mode mode : {Mode{18, "clamp_edge"}, Mode{17, "clamp"}}) {
+    for (const Bilinear& b : bilinear) {
+      const std::string variant = std::string("bilinear_") + mode.name + "_";
+      const Row perGroup{"span", "read4", variant + "per_group_" + b.span};
+      registerPerGroup(perGroup, mode.sampler, b.positions);
+      registerSpan((variant + b.span).c_str(), mode.sampler, b.positions,
+                   {{"x_read4", perGroup, "", Table::Transposed}});
+    }
   }
   return true;
 }

@@ -240,7 +240,7 @@ TEST_P(Gather2dIdentity, MirroredRepeatIsClampToEdgeAtTheFoldedCoordinates) {
   };
   int failures = 0, compared = 0;
   for (Layout l : kLayouts) {
-    if (!read4Routine(t, l, kMirror) || !read4Routine(t, l, kEdge)) GTEST_SKIP() << "routines not built yet";
+    ASSERT_TRUE(read4Routine(t, l, kMirror) && read4Routine(t, l, kEdge)) << "a null four-pixel read slot";
     for (const auto& image : images) {
       for (int n = 0; n < 500; ++n) {
         float x[4], y[4], fx[4], fy[4];

@@ -32,7 +32,7 @@ class Read4 : public PerBuildLayout {
            model::pathName(want.trace.path) + (want.trace.columnSkip ? ", column skip" : "") +
            (want.trace.rowSkip ? ", row skip" : "") + "\n  " + describeCoords(x, y, 4);
   }
-  // Null slots are skipped and named at the end.
+  // Null slots fail and are named at the end.
   bool present(unsigned sampler) {
     if (read4Routine(tables_, layout(), sampler) != nullptr) return true;
     pending_.note(samplerName(sampler));

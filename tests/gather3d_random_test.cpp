@@ -77,7 +77,7 @@ TEST_P(Gather3dRandom, NearestEqualsTheSinglePixelRead) {
     if (model::samplerFromIndex(s).linear) continue;
     unorm8_rgx::ReadImageFFn* single =
         unorm8_rgx::host::entry<unorm8_rgx::ReadImageFFn>(t.transposed, unorm8_rgx::Transposed_read_3d_ff + s);
-    if (single == nullptr) continue;  // the single-pixel reads are not built yet
+    ASSERT_NE(single, nullptr) << "the single-pixel read of sampler " << s;
     ++routines;
     Rng rng(0x3D2000u + s);
     for (int i = 0; i < kImagesPerSampler / 4; ++i) {
@@ -104,7 +104,7 @@ TEST_P(Gather3dRandom, NearestEqualsTheSinglePixelRead) {
       }
     }
   }
-  if (routines == 0) GTEST_SKIP() << "no single-pixel 3D nearest read is built yet";
+  EXPECT_GT(routines, 0);
 }
 
 RGX_INSTANTIATE_PER_BUILD(Gather3dRandom);

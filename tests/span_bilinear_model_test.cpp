@@ -29,13 +29,6 @@ using model::WindowEnd;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-model::SpanArgs span(float x0, float y0, float dx, float dy, int32_t firstIndex, uint64_t count) {
-  model::SpanArgs a;
-  a.origin[0] = x0, a.origin[1] = y0, a.step[0] = dx, a.step[1] = dy;
-  a.firstIndex = firstIndex, a.count = count;
-  return a;
-}
-
 TEST(SpanBilinearModelEntry, OriginLimitAndIntegralSteps) {
   EXPECT_EQ(bitsOf(model::limitedOriginLane(kNaN)), 0x4E800000u);
   EXPECT_EQ(bitsOf(model::limitedOriginLane(kInf)), 0x4E800000u);
@@ -54,7 +47,7 @@ TEST(SpanBilinearModelEntry, OriginLimitAndIntegralSteps) {
                         {0x1p31f, false, INT32_MIN}, {-0x1p31f, true, INT32_MIN}, {0x1p30f, true, 1 << 30}};
   for (const Step& s : steps) {
     const model::BilinearSetup setup =
-        model::bilinearSetup(*image.descriptor(), span(1.5f, 1.5f, s.s, s.s, 0, 4), model::OriginRule::LimitedTo2To30);
+        model::bilinearSetup(*image.descriptor(), makeSpan(1.5f, 1.5f, s.s, s.s, 0, 4), model::OriginRule::LimitedTo2To30);
     EXPECT_EQ(setup.integral[0], s.integral) << describeFloat(s.s);
     EXPECT_EQ(setup.step[0], s.value) << describeFloat(s.s);
     EXPECT_EQ(setup.zeroStep[0], s.s == 0.0f) << describeFloat(s.s);
@@ -67,7 +60,7 @@ TEST(SpanBilinearModelEntry, BoundAndFractionsOfTheRulesExamples) {
     return model::bilinearSetup(*image.descriptor(), a, model::OriginRule::LimitedTo2To30);
   };
   // Step (2, 0), origin (10.25, 3.5), count 100: bound 1 - 99 2^-23.
-  model::BilinearSetup s = setupOf(span(10.25f, 3.5f, 2.0f, 0.0f, 0, 100));
+  model::BilinearSetup s = setupOf(makeSpan(10.25f, 3.5f, 2.0f, 0.0f, 0, 100));
   EXPECT_EQ(s.lastIndex, 99);
   EXPECT_EQ(s.bound, 1.0f - 99.0f * 0x1p-23f);
   EXPECT_NEAR(s.bound, 0.99998820, 1e-8);
@@ -78,27 +71,27 @@ TEST(SpanBilinearModelEntry, BoundAndFractionsOfTheRulesExamples) {
   EXPECT_EQ(s.axis[0].spread, 1);
   EXPECT_EQ(s.axis[1].spread, 0);
   // firstIndex 0, count 2^23: bound 2^-23; count 2^23 + 1: bound 0.
-  EXPECT_EQ(setupOf(span(2.5f, 1.5f, 1.0f, 0.0f, 0, 1u << 23)).bound, 0x1p-23f);
-  EXPECT_EQ(setupOf(span(2.5f, 1.5f, 1.0f, 0.0f, 0, (1u << 23) + 1)).bound, 0.0f);
+  EXPECT_EQ(setupOf(makeSpan(2.5f, 1.5f, 1.0f, 0.0f, 0, 1u << 23)).bound, 0x1p-23f);
+  EXPECT_EQ(setupOf(makeSpan(2.5f, 1.5f, 1.0f, 0.0f, 0, (1u << 23) + 1)).bound, 0.0f);
   // firstIndex -1000, count 1001: N 0, bound 1. firstIndex 2^31 - 1, count 2: N -2^31.
-  EXPECT_EQ(setupOf(span(2.5f, 1.5f, 1.0f, 0.0f, -1000, 1001)).bound, 1.0f);
-  EXPECT_EQ(setupOf(span(2.5f, 1.5f, 1.0f, 0.0f, INT32_MAX, 2)).lastIndex, INT32_MIN);
+  EXPECT_EQ(setupOf(makeSpan(2.5f, 1.5f, 1.0f, 0.0f, -1000, 1001)).bound, 1.0f);
+  EXPECT_EQ(setupOf(makeSpan(2.5f, 1.5f, 1.0f, 0.0f, INT32_MAX, 2)).lastIndex, INT32_MIN);
   // Only the low 32 bits of count: 2^32 + 3 gives N 2.
-  EXPECT_EQ(setupOf(span(2.5f, 1.5f, 1.0f, 0.0f, 0, (uint64_t{1} << 32) + 3)).lastIndex, 2);
+  EXPECT_EQ(setupOf(makeSpan(2.5f, 1.5f, 1.0f, 0.0f, 0, (uint64_t{1} << 32) + 3)).lastIndex, 2);
   // Origin y 3.4999998: fraction 0.99999976; bounds 1, 0.99999988 and 0.99999881.
   for (const auto& [count, qualifies] : {std::pair<uint64_t, bool>{1, true}, {2, true}, {11, false}}) {
-    const model::BilinearSetup t = setupOf(span(2.5f, 3.4999998f, 1.0f, 0.0f, 0, count));
+    const model::BilinearSetup t = setupOf(makeSpan(2.5f, 3.4999998f, 1.0f, 0.0f, 0, count));
     EXPECT_EQ(bitsOf(t.fraction[1]), bitsOf(1.0f - 0x1p-22f)) << count;
     EXPECT_EQ(t.qualified[1], qualifies) << count;
   }
   // v just below an integer: the fraction rounds to 1.0 and never qualifies.
-  const model::BilinearSetup u = setupOf(span(0.5f - 0x1p-25f, 1.5f, 1.0f, 0.0f, 0, 1));
+  const model::BilinearSetup u = setupOf(makeSpan(0.5f - 0x1p-25f, 1.5f, 1.0f, 0.0f, 0, 1));
   EXPECT_EQ(u.fraction[0], 1.0f);
   EXPECT_FALSE(u.qualified[0]);
   // -inf: a NaN fraction.
-  EXPECT_TRUE(model::isNaN(setupOf(span(-kInf, 1.5f, 1.0f, 0.0f, 0, 4)).fraction[0]));
+  EXPECT_TRUE(model::isNaN(setupOf(makeSpan(-kInf, 1.5f, 1.0f, 0.0f, 0, 4)).fraction[0]));
   // Origin (1.49995, 3.5), L = 1000: x fails the bound.
-  const model::BilinearSetup v = setupOf(span(1.49995f, 3.5f, 0.0f, 0.0f, 0, 1001));
+  const model::BilinearSetup v = setupOf(makeSpan(1.49995f, 3.5f, 0.0f, 0.0f, 0, 1001));
   EXPECT_NEAR(v.fraction[0], 0.99995005, 1e-8);
   EXPECT_NEAR(v.bound, 0.99988079, 1e-8);
   EXPECT_FALSE(v.qualified[0]);
@@ -119,25 +112,25 @@ TEST(SpanBilinearModelEntry, ExactTapChecks) {
     bool writtenRuleX;
   };
   const Case cases[] = {
-      {"origin (-1e10, 0.5), step (-1, 1)", span(-1.0e10f, 0.5f, -1.0f, 1.0f, 0, 8), false, true, true},
-      {"step (2^30, 0): lane 3 reaches 3 2^30", span(0.5f, 0.5f, 0x1p30f, 0.0f, 0, 1), false, true, true},
-      {"step (1431655808, 0)", span(0.5f, 0.5f, 1431655808.0f, 0.0f, 0, 8), false, true, true},
-      {"origin (-3 2^30, 0.5), step (1024, 0)", span(-3.0f * 0x1p30f, 0.5f, 1024.0f, 0.0f, 1 << 21, 4), false, true,
+      {"origin (-1e10, 0.5), step (-1, 1)", makeSpan(-1.0e10f, 0.5f, -1.0f, 1.0f, 0, 8), false, true, true},
+      {"step (2^30, 0): lane 3 reaches 3 2^30", makeSpan(0.5f, 0.5f, 0x1p30f, 0.0f, 0, 1), false, true, true},
+      {"step (1431655808, 0)", makeSpan(0.5f, 0.5f, 1431655808.0f, 0.0f, 0, 8), false, true, true},
+      {"origin (-3 2^30, 0.5), step (1024, 0)", makeSpan(-3.0f * 0x1p30f, 0.5f, 1024.0f, 0.0f, 1 << 21, 4), false, true,
        true},
-      {"origin (2^24, 0.5), step (2048, 0), firstIndex -8196", span(0x1p24f, 0.5f, 2048.0f, 0.0f, -8196, 16), false,
+      {"origin (2^24, 0.5), step (2048, 0), firstIndex -8196", makeSpan(0x1p24f, 0.5f, 2048.0f, 0.0f, -8196, 16), false,
        true, true},
-      {"|o| just below 2^23", span(0x1p23f - 0.5f, 0.5f, 1.0f, 0.0f, 0, 4), true, true, true},
-      {"|o| = 2^23", span(0x1p23f, 0.5f, 1.0f, 0.0f, 0, 4), false, true, true},
-      {"origin NaN", span(kNaN, 0.5f, 1.0f, 0.0f, 0, 4), false, true, true},
+      {"|o| just below 2^23", makeSpan(0x1p23f - 0.5f, 0.5f, 1.0f, 0.0f, 0, 4), true, true, true},
+      {"|o| = 2^23", makeSpan(0x1p23f, 0.5f, 1.0f, 0.0f, 0, 4), false, true, true},
+      {"origin NaN", makeSpan(kNaN, 0.5f, 1.0f, 0.0f, 0, 4), false, true, true},
       // N 0 and bound 1 with pixel indices from -2^24, and from one below.
-      {"the first index -2^24", span(2.5f, 0.5f, 1.0f, 0.0f, -(1 << 24), (1u << 24) + 1), true, true, true},
-      {"the first index -2^24 - 1", span(2.5f, 0.5f, 1.0f, 0.0f, -(1 << 24) - 1, (1u << 24) + 2), false, false, true},
-      {"firstIndex -2^31, count 2^31 + 1: N 0", span(2.5f, 0.5f, 1.0f, 0.0f, INT32_MIN, (1u << 31) + 1), false, false,
+      {"the first index -2^24", makeSpan(2.5f, 0.5f, 1.0f, 0.0f, -(1 << 24), (1u << 24) + 1), true, true, true},
+      {"the first index -2^24 - 1", makeSpan(2.5f, 0.5f, 1.0f, 0.0f, -(1 << 24) - 1, (1u << 24) + 2), false, false, true},
+      {"firstIndex -2^31, count 2^31 + 1: N 0", makeSpan(2.5f, 0.5f, 1.0f, 0.0f, INT32_MIN, (1u << 31) + 1), false, false,
        true},
-      {"count 2^32 + 3", span(2.5f, 0.5f, 1.0f, 0.0f, 0, (uint64_t{1} << 32) + 3), false, false, true},
-      {"step (-2^31, 0)", span(3.5f, 0.5f, -0x1p31f, 0.0f, 0, 1), false, true, true},
-      {"step (-2^31, 0), firstIndex -1", span(3.5f, 0.5f, -0x1p31f, 0.0f, -1, 1), false, true, true},
-      {"count 0: no tap to check", span(3.5f, 0.5f, -0x1p31f, 0.0f, 0, 0), true, true, true},
+      {"count 2^32 + 3", makeSpan(2.5f, 0.5f, 1.0f, 0.0f, 0, (uint64_t{1} << 32) + 3), false, false, true},
+      {"step (-2^31, 0)", makeSpan(3.5f, 0.5f, -0x1p31f, 0.0f, 0, 1), false, true, true},
+      {"step (-2^31, 0), firstIndex -1", makeSpan(3.5f, 0.5f, -0x1p31f, 0.0f, -1, 1), false, true, true},
+      {"count 0: no tap to check", makeSpan(3.5f, 0.5f, -0x1p31f, 0.0f, 0, 0), true, true, true},
   };
   for (const Case& c : cases) {
     const model::BilinearSetup s = setupOf(c.args);
@@ -147,8 +140,8 @@ TEST(SpanBilinearModelEntry, ExactTapChecks) {
   }
   // The second taps count: the last pixel's first tap is 2^31 - 1 in both
   // spans, its second tap 2^31 only in the one with a spread.
-  const model::BilinearSetup one = setupOf(span(1048575.5f, 0.5f, 0x1p20f, 0.0f, 2044, 4));
-  const model::BilinearSetup two = setupOf(span(1048575.75f, 0.5f, 0x1p20f, 0.0f, 2044, 4));
+  const model::BilinearSetup one = setupOf(makeSpan(1048575.5f, 0.5f, 0x1p20f, 0.0f, 2044, 4));
+  const model::BilinearSetup two = setupOf(makeSpan(1048575.75f, 0.5f, 0x1p20f, 0.0f, 2044, 4));
   EXPECT_TRUE(one.fractionBelowBound[0] && two.fractionBelowBound[0]);
   EXPECT_TRUE(one.tapsFit[0]);
   EXPECT_FALSE(two.tapsFit[0]);
@@ -161,27 +154,27 @@ TEST(SpanBilinearModelEntry, DecisionList) {
     BilinearPath path;
   };
   const Case cases[] = {
-      {span(1.5f, 1.5f, 1.0f, 0.5f, 0, 4), BilinearPath::General},
-      {span(1.5f, 1.5f, 0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowRight},
-      {span(1.5f, 1.5f, -0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowLeft},
-      {span(1.5f, 1.5f, kNaN, 0.0f, 0, 4), BilinearPath::ConstantRowLeft},
-      {span(1.5f, 1.5f, kInf, 0.0f, 0, 4), BilinearPath::ConstantRowRight},
-      {span(1.5f, 1.5f, -kInf, 0.0f, 0, 4), BilinearPath::ConstantRowLeft},
-      {span(1.5f, 1.5f, 0.5f, -0.0f, 0, 4), BilinearPath::ConstantRowRight},
-      {span(1.5f, 0.25f, 0.5f, 0.0f, 0, 4), BilinearPath::General},   // row -1
-      {span(1.5f, 7.75f, 0.5f, 0.0f, 0, 4), BilinearPath::General},   // row 8
-      {span(1.5f, 7.5f, 0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowRight},
-      {span(1.5f, 1.5f, 0.5f, 1.0f, 0, 4), BilinearPath::General},    // x fails, dy not 0
-      {span(1.5f, 1.5f, 0.0f, 3.0f, 0, 4), BilinearPath::Diagonal0},
-      {span(1.5f, 1.5f, -0.0f, -3.0f, 0, 4), BilinearPath::Diagonal2},
-      {span(1.5f, 1.5f, -1.0f, 1.0f, 0, 4), BilinearPath::Diagonal1},
-      {span(1.5f, 1.5f, -1.0f, -1.0f, 0, 4), BilinearPath::Diagonal3},
-      {span(1.5f, 1.5f, 2.0f, -0.0f, 0, 4), BilinearPath::HorizontalRight},
-      {span(1.5f, 1.5f, -2.0f, 0.0f, 0, 4), BilinearPath::HorizontalLeft},
-      {span(1.5f, 1.5f, 0.0f, -0.0f, 0, 4), BilinearPath::ConstantSpan},
-      {span(1.5f, 1.5f, -0.0f, 0.0f, 0, 0), BilinearPath::ConstantSpan},
-      {span(kNaN, 3.5f, 0.0f, 0.0f, 0, 8), BilinearPath::ConstantRowRight},
-      {span(2.5f, kNaN, 0.0f, 0.0f, 0, 8), BilinearPath::General},
+      {makeSpan(1.5f, 1.5f, 1.0f, 0.5f, 0, 4), BilinearPath::General},
+      {makeSpan(1.5f, 1.5f, 0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowRight},
+      {makeSpan(1.5f, 1.5f, -0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowLeft},
+      {makeSpan(1.5f, 1.5f, kNaN, 0.0f, 0, 4), BilinearPath::ConstantRowLeft},
+      {makeSpan(1.5f, 1.5f, kInf, 0.0f, 0, 4), BilinearPath::ConstantRowRight},
+      {makeSpan(1.5f, 1.5f, -kInf, 0.0f, 0, 4), BilinearPath::ConstantRowLeft},
+      {makeSpan(1.5f, 1.5f, 0.5f, -0.0f, 0, 4), BilinearPath::ConstantRowRight},
+      {makeSpan(1.5f, 0.25f, 0.5f, 0.0f, 0, 4), BilinearPath::General},   // row -1
+      {makeSpan(1.5f, 7.75f, 0.5f, 0.0f, 0, 4), BilinearPath::General},   // row 8
+      {makeSpan(1.5f, 7.5f, 0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowRight},
+      {makeSpan(1.5f, 1.5f, 0.5f, 1.0f, 0, 4), BilinearPath::General},    // x fails, dy not 0
+      {makeSpan(1.5f, 1.5f, 0.0f, 3.0f, 0, 4), BilinearPath::Diagonal0},
+      {makeSpan(1.5f, 1.5f, -0.0f, -3.0f, 0, 4), BilinearPath::Diagonal2},
+      {makeSpan(1.5f, 1.5f, -1.0f, 1.0f, 0, 4), BilinearPath::Diagonal1},
+      {makeSpan(1.5f, 1.5f, -1.0f, -1.0f, 0, 4), BilinearPath::Diagonal3},
+      {makeSpan(1.5f, 1.5f, 2.0f, -0.0f, 0, 4), BilinearPath::HorizontalRight},
+      {makeSpan(1.5f, 1.5f, -2.0f, 0.0f, 0, 4), BilinearPath::HorizontalLeft},
+      {makeSpan(1.5f, 1.5f, 0.0f, -0.0f, 0, 4), BilinearPath::ConstantSpan},
+      {makeSpan(1.5f, 1.5f, -0.0f, 0.0f, 0, 0), BilinearPath::ConstantSpan},
+      {makeSpan(kNaN, 3.5f, 0.0f, 0.0f, 0, 8), BilinearPath::ConstantRowRight},
+      {makeSpan(2.5f, kNaN, 0.0f, 0.0f, 0, 8), BilinearPath::General},
   };
   for (const Case& c : cases) {
     const model::BilinearTrace t = model::bilinearEdgeClassify(*image.descriptor(), c.args);
@@ -201,8 +194,10 @@ TEST(SpanBilinearModelKinds, RunExtentsAndWindowEnds) {
     int64_t width;
     uint64_t done;
     WindowEnd end;
+    model::FarTap tap = model::FarTap::EdgeTexel;
   };
   using L = model::Layout;
+  const model::FarTap kBorder = model::FarTap::Border;
   const Case cases[] = {
       // Every kind does its first group, then the groups wholly inside.
       {LoopKind::EightByteRun, L::Transposed, 1, 0, 0, 9, 16, 4, WindowEnd::None},
@@ -240,12 +235,29 @@ TEST(SpanBilinearModelKinds, RunExtentsAndWindowEnds) {
       {LoopKind::SlidingWindow, L::Transposed, -1, 1, 7, 9, 16, 2, WindowEnd::TailTwo},
       {LoopKind::SlidingWindow, L::Transposed, -1, 1, 3, 9, 16, 1, WindowEnd::TailOne},
       {LoopKind::SlidingWindow, L::Transposed, -1, 1, 10, 2, 16, 2, WindowEnd::TailTwo},
+      // Clamp to border: the same extents, the far tap past the row the
+      // border colour, never loaded; the other kinds and layouts as above.
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 9, 16, 4, WindowEnd::TailTwoBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 9, 17, 4, WindowEnd::TailTwo, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 9, 12, 3, WindowEnd::TailOneBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 9, 13, 3, WindowEnd::TailOne, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 2, 8, 2, WindowEnd::TailTwoBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 1, 8, 1, WindowEnd::TailOne, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, 1, 1, 0, 1, 4, 1, WindowEnd::TailOneBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, -1, 1, 6, 9, 16, 1, WindowEnd::TailOne, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, -1, 1, 10, 9, 16, 3, WindowEnd::TailOneBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, -1, 1, 2, 9, 16, 1, WindowEnd::TailOneBorderTap, kBorder},
+      {LoopKind::SlidingWindow, L::Transposed, -1, 1, 7, 9, 16, 2, WindowEnd::TailTwo, kBorder},
+      {LoopKind::SlidingWindow, L::Interleaved, 1, 1, 0, 9, 16, 3, WindowEnd::SingleStep, kBorder},
+      {LoopKind::SlidingWindow, L::Interleaved, -1, 1, 10, 9, 16, 2, WindowEnd::PairsOnly, kBorder},
+      {LoopKind::PairGather, L::Transposed, -3, 1, 21, 9, 23, 2, WindowEnd::None, kBorder},
   };
   for (const Case& c : cases) {
-    const model::RowRun r = model::rowRun(c.kind, c.layout, c.sx, c.spread, c.start, 0, c.groups, c.width);
+    const model::RowRun r = model::rowRun(c.kind, c.layout, c.sx, c.spread, c.start, 0, c.groups, c.width, c.tap);
     const std::string what = std::string(model::loopKindName(c.kind)) + (c.layout == L::Transposed ? " transposed" : " interleaved") +
                              ", sx " + std::to_string(c.sx) + ", start " + std::to_string(c.start) + ", G " +
-                             std::to_string(c.groups) + ", W " + std::to_string(c.width);
+                             std::to_string(c.groups) + ", W " + std::to_string(c.width) +
+                             (c.tap == kBorder ? ", border" : "");
     EXPECT_EQ(r.groups.size(), c.done) << what;
     EXPECT_EQ(r.end, c.end) << what << ": " << model::windowEndName(r.end);
     for (std::size_t g = 0; g < r.groups.size(); ++g) EXPECT_EQ(r.groups[g].group, g) << what;
@@ -253,33 +265,54 @@ TEST(SpanBilinearModelKinds, RunExtentsAndWindowEnds) {
       EXPECT_TRUE(load.first >= 0 && load.last < c.width && load.first <= load.last)
           << what << ": load " << load.first << ".." << load.last;
     }
+    // Every tap inside the row, but a border tap, which lies just past it:
+    // only lane 3 of the window's last group has one, and only there is
+    // the group whose far tap lies past the row.
+    int borderTaps = 0;
     for (const model::RunGroup& g : r.groups) {
-      for (const model::RunLane& lane : g.lane) {
-        EXPECT_TRUE(lane.left >= 0 && lane.right < c.width) << what << ": taps " << lane.left << ", " << lane.right;
+      for (int k = 0; k < 4; ++k) {
+        const model::RunLane& lane = g.lane[k];
+        EXPECT_TRUE((lane.left >= 0 || lane.leftBorder) && (lane.right < c.width || lane.rightBorder))
+            << what << ": taps " << lane.left << ", " << lane.right;
+        if (!lane.leftBorder && !lane.rightBorder) continue;
+        ++borderTaps;
+        EXPECT_EQ(k, 3) << what;
+        EXPECT_EQ(static_cast<int64_t>(g.group), r.edgeTapGroup) << what;
+        EXPECT_TRUE(lane.leftBorder ? lane.left == -1 && c.sx < 0 : lane.right == c.width && c.sx > 0) << what;
       }
+    }
+    const bool borderEnd = c.end == WindowEnd::TailTwoBorderTap || c.end == WindowEnd::TailOneBorderTap;
+    EXPECT_EQ(borderTaps, borderEnd ? 1 : 0) << what;
+    if (c.end == WindowEnd::TailTwoEdgeTap || c.end == WindowEnd::TailOneEdgeTap || borderEnd) {
+      EXPECT_EQ(r.edgeTapGroup, static_cast<int64_t>(c.done) - 1) << what;
+    } else {
+      EXPECT_EQ(r.edgeTapGroup, -1) << what;
     }
   }
 }
 
-TEST(SpanBilinearModel, KeepsEveryStatementOfTheEdgeCaseTable) {
-  for (const SpanCase& c : bilinearEdgeCases()) {
-    TestImage image(c.shape);
-    prepareCaseImage(image, c);
-    const model::SpanArgs args = argsOf(c);
-    for (model::Layout layout : kLayouts) {
-      if (c.classifyOnly) {
-        if (!statementsApply(c, smp::kLinearEdge, layout)) continue;
-        EXPECT_EQ(bilinearTraceViolations(c, model::bilinearEdgeClassify(*image.descriptor(), args)), "") << c.name;
-        continue;
+TEST(SpanBilinearModel, KeepsEveryStatementOfTheEdgeCaseTables) {
+  for (unsigned sampler : {smp::kLinearEdge, smp::kLinearClamp}) {
+    for (const SpanCase& c : bilinearCases(sampler)) {
+      TestImage image(c.shape);
+      prepareCaseImage(image, c);
+      const model::SpanArgs args = argsOf(c);
+      for (model::Layout layout : kLayouts) {
+        if (c.classifyOnly) {
+          if (!statementsApply(c, sampler, layout)) continue;
+          EXPECT_EQ(bilinearTraceViolations(c, model::bilinearClassify(sampler, *image.descriptor(), args)), "")
+              << c.name;
+          continue;
+        }
+        const model::BilinearSpanResult r = model::bilinearSpan(sampler, *image.descriptor(), layout, args);
+        EXPECT_EQ(r.output.groups, model::spanGroups(c.count));
+        EXPECT_EQ(r.trace.groups.size(), r.output.groups) << c.name;
+        if (!statementsApply(c, sampler, layout)) continue;
+        const std::string broken =
+            bilinearTraceViolations(c, r.trace) + bilinearCaseViolations(c, sampler, layout, image, r.output);
+        EXPECT_EQ(broken, "") << c.name << " [" << layoutName(layout) << "]\n  "
+                              << model::describeBilinearTrace(r.trace);
       }
-      const model::BilinearSpanResult r = model::bilinearEdgeSpan(*image.descriptor(), layout, args);
-      EXPECT_EQ(r.output.groups, model::spanGroups(c.count));
-      EXPECT_EQ(r.trace.groups.size(), r.output.groups) << c.name;
-      if (!statementsApply(c, smp::kLinearEdge, layout)) continue;
-      const std::string broken =
-          bilinearTraceViolations(c, r.trace) + bilinearCaseViolations(c, layout, image, r.output);
-      EXPECT_EQ(broken, "") << c.name << " [" << layoutName(layout) << "]\n  "
-                            << model::describeBilinearTrace(r.trace);
     }
   }
 }
@@ -293,7 +326,7 @@ TEST(SpanBilinearModel, GeneralPathBlendsDecodedWhereTheFourPixelReadRuns) {
   for (int n = 0; n < 50; ++n) {
     TestImage image(ImageShape{ImageKind::D2, 32, 8, 1, 0, 0});
     image.fillRandom(rng);
-    const model::SpanArgs a = span(2.75f, 3.4999998f, 2.0f, 0.0f, 0, 11);
+    const model::SpanArgs a = makeSpan(2.75f, 3.4999998f, 2.0f, 0.0f, 0, 11);
     ASSERT_EQ(model::bilinearEdgeClassify(*image.descriptor(), a).path, BilinearPath::General);
     const model::SpanOutput general = model::bilinearEdgeGeneralPath(*image.descriptor(), model::Layout::Transposed, a);
     model::PixelIndex t = model::firstPixelIndex(a.firstIndex);
@@ -356,26 +389,33 @@ TEST(SpanBilinearModel, LayoutsPartOnlyAtTheWindowsEnds) {
 }
 
 // Hostile spans: the model's own loads (general path, constant-row inside
-// loop, row passes, gathers) never address a texel outside the image.
+// loop, row passes, gathers) never address a texel outside the image, in
+// both address modes; the clamp-to-border zero fill loads and calls nothing.
 TEST(SpanBilinearModel, OwnLoadsStayInsideTheImage) {
-  Rng rng(9200);
-  const float kHostile[] = {kNaN, kInf, -kInf, 3.0e38f, -3.0e38f, 0x1p31f, -0x1p31f, 0x1p30f, 1.0e10f, -1.0e10f,
-                            0x1p23f, 0x1p24f, 0.0f, -0.0f, 1.0f, -1.0f, 0.5f};
-  const int32_t kIndices[] = {0, 1, -1, INT32_MAX, INT32_MIN, 1 << 24, -(1 << 24), (1 << 24) - 3, 1 << 21};
-  for (const ImageShape& shape : bilinearSpanShapes()) {
-    TestImage image(shape);
-    image.fillRandom(rng);
-    for (int n = 0; n < 400; ++n) {
-      model::SpanArgs a = drawBilinearSpan(rng, *image.descriptor());
-      for (float* v : {&a.origin[0], &a.origin[1], &a.step[0], &a.step[1]}) {
-        if (rng() % 4 == 0) *v = kHostile[rng() % std::size(kHostile)];
-      }
-      if (rng() % 4 == 0) a.firstIndex = kIndices[rng() % std::size(kIndices)];
-      if (rng() % 8 == 0) a.count = (rng() % 2 ? ~uint64_t{0} - rng() % 3 : uint64_t{1} << 16);
-      for (model::Layout layout : kLayouts) {
-        const model::BilinearSpanResult r = model::bilinearEdgeSpan(*image.descriptor(), layout, a);
-        ASSERT_FALSE(r.trace.loadedOutside) << describeSpan(a) << "\n  " << model::describeBilinearTrace(r.trace);
-        ASSERT_EQ(r.trace.groups.size(), r.output.groups);
+  for (unsigned sampler : {smp::kLinearEdge, smp::kLinearClamp}) {
+    Rng rng(sampler == smp::kLinearEdge ? 9200 : 9500);
+    const float kHostile[] = {kNaN, kInf, -kInf, 3.0e38f, -3.0e38f, 0x1p31f, -0x1p31f, 0x1p30f, 1.0e10f, -1.0e10f,
+                              0x1p23f, 0x1p24f, 0.0f, -0.0f, 1.0f, -1.0f, 0.5f};
+    const int32_t kIndices[] = {0, 1, -1, INT32_MAX, INT32_MIN, 1 << 24, -(1 << 24), (1 << 24) - 3, 1 << 21};
+    for (const ImageShape& shape : bilinearSpanShapes()) {
+      TestImage image(shape);
+      image.fillRandom(rng);
+      for (int n = 0; n < 400; ++n) {
+        model::SpanArgs a = sampler == smp::kLinearClamp ? drawBorderSpan(rng, *image.descriptor())
+                                                         : drawBilinearSpan(rng, *image.descriptor());
+        for (float* v : {&a.origin[0], &a.origin[1], &a.step[0], &a.step[1]}) {
+          if (rng() % 4 == 0) *v = kHostile[rng() % std::size(kHostile)];
+        }
+        if (rng() % 4 == 0) a.firstIndex = kIndices[rng() % std::size(kIndices)];
+        if (rng() % 8 == 0) a.count = (rng() % 2 ? ~uint64_t{0} - rng() % 3 : uint64_t{1} << 16);
+        for (model::Layout layout : kLayouts) {
+          const model::BilinearSpanResult r = model::bilinearSpan(sampler, *image.descriptor(), layout, a);
+          ASSERT_FALSE(r.trace.loadedOutside) << describeSpan(a) << "\n  " << model::describeBilinearTrace(r.trace);
+          ASSERT_EQ(r.trace.groups.size(), r.output.groups);
+          if (r.trace.path == BilinearPath::ZeroFill) {
+            ASSERT_EQ(r.trace.texelLoads + r.trace.calleeLoads + r.trace.read4Calls + r.trace.singleReads, 0u);
+          }
+        }
       }
     }
   }
@@ -436,7 +476,10 @@ TEST(SpanBilinearModel, RandomSpansReachEveryPathAndLoopKind) {
   std::vector<std::string> wanted;
   for (model::Layout layout : kLayouts) {
     const std::string l = std::string(layoutName(layout)) + ", ";
-    for (int p = 0; p < model::kBilinearPaths; ++p) wanted.push_back(l + "path: " + model::pathName(static_cast<BilinearPath>(p)));
+    for (int p = 0; p < model::kBilinearPaths; ++p) {
+      if (static_cast<BilinearPath>(p) == BilinearPath::ZeroFill) continue;  // clamp to border only
+      wanted.push_back(l + "path: " + model::pathName(static_cast<BilinearPath>(p)));
+    }
     for (const char* d : {"rightward ", "leftward "}) {
       for (int k = 1; k < model::kLoopKinds; ++k) wanted.push_back(l + "kind: " + d + model::loopKindName(static_cast<LoopKind>(k)));
       for (BilinearGroup g : {BilinearGroup::LeadingFill, BilinearGroup::NearEdge, BilinearGroup::Run,

@@ -25,7 +25,32 @@ namespace {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-class SpanGuard : public SpanTest {};
+class SpanGuard : public SpanTest {
+ protected:
+  // `perImage` spans of draw(rng, record) for the sampler on every guard-page
+  // shape, flush against the page before and after it, bit for bit against
+  // the model; the first span of the slot has 2^20 pixels.
+  template <class Draw>
+  void checkOnGuardPages(unsigned s, Rng& rng, int perImage, Draw&& draw) {
+    int failures = 0;
+    bool large = true;
+    for (const ImageShape& shape : guardPageShapes()) {
+      for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
+        TestImage image(shape, placement);
+        image.fillRandom(rng);
+        for (int n = 0; n < perImage && failures < 5; ++n) {
+          model::SpanArgs a = draw(rng, *image.descriptor());
+          if (large) a.count = uint64_t{1} << 20, large = false;
+          const std::string broken = check(s, image, a);
+          if (!broken.empty()) {
+            ++failures;
+            ADD_FAILURE() << broken;
+          }
+        }
+      }
+    }
+  }
+};
 
 template <class T, std::size_t N>
 T pick(Rng& rng, const T (&items)[N]) {
@@ -81,23 +106,7 @@ TEST_P(SpanGuard, HostileSpansLoadNothingOutsideTheImage) {
   for (unsigned s : kSpanSamplers) {
     if (routine(s) == nullptr) continue;
     Rng rng(7700 + s);
-    int failures = 0;
-    bool large = true;  // one span of 2^20 pixels per slot
-    for (const ImageShape& shape : guardPageShapes()) {
-      for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
-        TestImage image(shape, placement);
-        image.fillRandom(rng);
-        for (int n = 0; n < 150 && failures < 5; ++n) {
-          model::SpanArgs a = hostileSpan(rng, *image.descriptor());
-          if (large) a.count = uint64_t{1} << 20, large = false;
-          const std::string broken = check(s, image, a);
-          if (!broken.empty()) {
-            ++failures;
-            ADD_FAILURE() << broken;
-          }
-        }
-      }
-    }
+    checkOnGuardPages(s, rng, 150, hostileSpan);
   }
   skipIfPending();
 }
@@ -136,11 +145,12 @@ TEST_P(SpanGuard, RowOutsideUnitStepSpansReadNoTexel) {
 }
 
 // Random spans of the clamp-to-border samplers that the model says load no
-// texel (wholly outside, NaN positions, zeros beside the row): run on
-// inaccessible texels.
+// texel (wholly outside, NaN positions, zeros beside the row; for the
+// bilinear one the zero fill of a span that misses the image, with every
+// read it calls): run on inaccessible texels.
 TEST_P(SpanGuard, SpansThatLoadNothingReadNoTexel) {
-  uint64_t spans = 0;
-  for (unsigned s : {1u, 9u, 25u}) {
+  uint64_t spans = 0, zeroFills = 0;
+  for (unsigned s : {1u, 9u, 17u, 25u}) {
     if (routine(s) == nullptr) continue;
     Rng rng(7900 + s);
     for (const ImageShape& shape : guardPageShapes()) {
@@ -150,6 +160,7 @@ TEST_P(SpanGuard, SpansThatLoadNothingReadNoTexel) {
         const model::SpanArgs a = n % 2 ? drawSpan(rng, *image.descriptor(), s) : hostileSpan(rng, *image.descriptor());
         if (model::readSpan(*image.descriptor(), s, layout(), a).trace.texelLoads != 0) continue;
         ++spans;
+        if (s == 17) zeroFills += model::bilinearBorderClassify(*image.descriptor(), a).path == model::BilinearPath::ZeroFill;
         image.memory().protectAll();
         const std::string broken = check(s, image, a);
         image.memory().unprotectAll();
@@ -157,7 +168,11 @@ TEST_P(SpanGuard, SpansThatLoadNothingReadNoTexel) {
       }
     }
   }
-  std::printf("%llu spans that load nothing ran on inaccessible texels\n", static_cast<unsigned long long>(spans));
+  std::printf("%llu spans that load nothing ran on inaccessible texels, %llu of them zero fills\n",
+              static_cast<unsigned long long>(spans), static_cast<unsigned long long>(zeroFills));
+  if (routine(17) != nullptr) {
+    EXPECT_GT(zeroFills, 500u);
+  }
   skipIfPending();
 }
 
@@ -249,94 +264,55 @@ TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
   skipIfPending();
 }
 
-// The bilinear clamp-to-edge span read on the small guard-paged images,
-// flush against the page before and the page after them: the random spans of
-// its tests with hostile lanes mixed in (NaN, infinities, +-3e38, huge and
-// wrapping counts, firstIndex at its extremes), bit for bit against the model.
+// The bilinear span reads on the small guard-paged images, flush against the
+// page before and the page after them: the random spans of their tests with
+// hostile lanes mixed in (NaN, infinities, +-3e38, huge and wrapping counts,
+// firstIndex at its extremes), bit for bit against the model.
 TEST_P(SpanGuard, BilinearSpansTouchNothingAroundTheImage) {
-  if (routine(18) == nullptr) GTEST_SKIP() << pending_.list();
   const float kHostile[] = {kNaN, kInf, -kInf, 3.0e38f, -3.0e38f, 2147483648.0f, -2147483648.0f, 1073741824.0f,
                             1.0e10f, -1.0e10f, 8388608.0f, 16777216.0f, -0.0f, 0.5f};
-  Rng rng(8100);
-  int failures = 0;
-  bool large = true;
-  for (const ImageShape& shape : guardPageShapes()) {
-    for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
-      TestImage image(shape, placement);
-      image.fillRandom(rng);
-      for (int n = 0; n < 300 && failures < 5; ++n) {
-        model::SpanArgs a = drawBilinearSpan(rng, *image.descriptor());
-        for (float* v : {&a.origin[0], &a.origin[1], &a.step[0], &a.step[1]}) {
-          if (rng() % 5 == 0) *v = pick(rng, kHostile);
-        }
-        if (rng() % 5 == 0) a.firstIndex = hostileFirstIndex(rng);
-        if (rng() % 5 == 0) a.count = hostileCount(rng);
-        if (large) a.count = uint64_t{1} << 20, large = false;
-        const std::string broken = check(18, image, a);
-        if (!broken.empty()) {
-          ++failures;
-          ADD_FAILURE() << broken;
-        }
+  for (unsigned s : kBilinearSpanSamplers) {
+    if (routine(s) == nullptr) continue;
+    Rng rng(8100 + s);
+    checkOnGuardPages(s, rng, 300, [&](Rng& r, const unorm8_rgx::ImageDescriptor& image) {
+      model::SpanArgs a = s == 17 ? drawBorderSpan(r, image) : drawBilinearSpan(r, image);
+      for (float* v : {&a.origin[0], &a.origin[1], &a.step[0], &a.step[1]}) {
+        if (r() % 5 == 0) *v = pick(r, kHostile);
       }
-    }
+      if (r() % 5 == 0) a.firstIndex = hostileFirstIndex(r);
+      if (r() % 5 == 0) a.count = hostileCount(r);
+      return a;
+    });
   }
+  skipIfPending();
 }
 
 // One row, and one column, of 2^24 + 3 texels, flush against a guard page:
 // the run paths near the far end (steps of 2, 3 and 7 texels, whose pixel
 // indices stay within 2^24 with |o| below 2^23), the constant-row path and
-// the general path at and past the last texel, the fills and edge groups
-// beyond it. Groups whose callee the model does not cover at these extents
-// are compared with the library's own single-pixel and four-pixel reads; no
-// load may leave the image.
+// the general path at and past the last texel, the fills, zeros and edge
+// groups beyond it; and a row of 2^25 texels, whose last column 2^25 - 1
+// has no float of its own, with constant-row spans reaching it. Groups
+// whose callee the model does not cover at these extents are compared with
+// the library's own single-pixel and four-pixel reads; no load may leave
+// the image.
 TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
-  if (routine(18) == nullptr) GTEST_SKIP() << pending_.list();
-  Rng rng(8200);
-  std::map<std::string, int> paths;
-  for (const HugeAxisImage& huge : hugeAxisImages(ImageKind::D2)) {
-    for (Placement placement : {Placement::AtEnd, Placement::AtStart}) {
-      const auto image = makeHugeImage(huge.shape, placement, rng);
-      const int along = huge.axis, across = 1 - huge.axis;
-      const float last = static_cast<float>(kHugeExtent - 1);
-      std::vector<model::SpanArgs> spans;
-      auto add = [&](float o, float oAcross, float step, float stepAcross, int32_t first, uint64_t count) {
-        model::SpanArgs a;
-        a.origin[along] = o, a.origin[across] = oAcross;
-        a.step[along] = step, a.step[across] = stepAcross;
-        a.firstIndex = first, a.count = count;
-        spans.push_back(a);
-      };
-      for (int32_t step : {2, 3, 7, -2, -3, -7}) {
-        for (float fraction : {0.5f, 0.75f, 0.25f}) {
-          for (int n = 0; n < 12; ++n) {
-            // The first pixel near the far end (or the start of a leftward run).
-            const float o = 0x1p23f - static_cast<float>(uniformInt(rng, 1, 64)) - 1.0f + fraction;
-            const float target = step > 0 ? last - static_cast<float>(uniformInt(rng, 0, 40) * step)
-                                          : last + static_cast<float>(uniformInt(rng, -8, 4));
-            const int32_t first = static_cast<int32_t>((target - o) / static_cast<float>(step));
-            const float stepAcross = along == 0 ? 0.0f : static_cast<float>(uniformInt(rng, -1, 1));
-            add(o, 0.5f, static_cast<float>(step), stepAcross, first, 1 + rng() % 64);
-          }
-        }
-      }
-      for (int n = 0; n < 60; ++n) {  // positions at and past the far end, any step
-        const float o = last + static_cast<float>(uniformInt(rng, -20, 3)) + pick(rng, {0.0f, 0.5f, -0.5f, 0.25f, 0.75f});
-        add(o, pick(rng, {0.5f, 0.0f, 0.75f}), pick(rng, {0.5f, 0.25f, -0.5f, 1.0f, -1.0f, 0.0f, 0.375f}),
-            pick(rng, {0.0f, -0.0f, 0.5f}), uniformInt(rng, -8, 8), 1 + rng() % 64);
-      }
-      for (float o : {kNaN, kInf, 3.0e38f, 0x1p25f}) add(o, 0.5f, 0.5f, 0.0f, 0, 9);
-      add(last + 0.5f, 0.5f, 0.0f, 0.0f, 0, 9);
+  for (unsigned s : kBilinearSpanSamplers) {
+    if (routine(s) == nullptr) continue;
+    Rng rng(8200);
+    std::map<std::string, int> paths;
+    auto run = [&](const TestImage& image, const std::vector<model::SpanArgs>& spans, int along, const std::string& what) {
       for (const model::SpanArgs& a : spans) {
         model::SpanResult want;
-        const std::string broken = check(18, *image, a, &want);
-        ASSERT_EQ(broken, "") << describe(huge);
+        const std::string broken = check(s, image, a, &want);
+        ASSERT_EQ(broken, "") << what;
         ASSERT_FALSE(want.trace.loadedOutside) << describeSpan(a);
-        const model::BilinearTrace t = model::bilinearEdgeSpan(*image->descriptor(), layout(), a).trace;
+        const model::BilinearTrace t = model::bilinearSpan(s, *image.descriptor(), layout(), a).trace;
         ++paths[model::pathName(t.path)];
         // What the model leaves to the library's own reads at these extents.
-        const model::SpanOutput got = callSpanInto(build(), layout(), 18, *image, a);
-        const OwnReads own = bilinearEdgeOwnReads(build(), layout(), *image, a, t, got);
-        ASSERT_EQ(compareSpan(got, own.want, &own.mask), "") << describe(huge) << ", " << describeSpan(a);
+        const model::SpanOutput got = callSpanInto(build(), layout(), s, image, a);
+        const OwnReads own = bilinearOwnReads(s, build(), layout(), image, a, t, got);
+        ASSERT_EQ(compareSpan(got, own.want, &own.mask), "") << what << ", " << describeSpan(a);
         // Runs and inside loops that reach the last eight texels of the long axis.
         if (t.groupsOf(model::BilinearGroup::Run) == 0) continue;
         int64_t reach = 0;
@@ -354,13 +330,78 @@ TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
         }
         if (reach >= kHugeExtent - 8) ++paths["run reaching the last eight texels"];
       }
+    };
+    for (const HugeAxisImage& huge : hugeAxisImages(ImageKind::D2)) {
+      for (Placement placement : {Placement::AtEnd, Placement::AtStart}) {
+        const auto image = makeHugeImage(huge.shape, placement, rng);
+        const int along = huge.axis, across = 1 - huge.axis;
+        const float last = static_cast<float>(kHugeExtent - 1);
+        std::vector<model::SpanArgs> spans;
+        auto add = [&](float o, float oAcross, float step, float stepAcross, int32_t first, uint64_t count) {
+          model::SpanArgs a;
+          a.origin[along] = o, a.origin[across] = oAcross;
+          a.step[along] = step, a.step[across] = stepAcross;
+          a.firstIndex = first, a.count = count;
+          spans.push_back(a);
+        };
+        for (int32_t step : {2, 3, 7, -2, -3, -7}) {
+          for (float fraction : {0.5f, 0.75f, 0.25f}) {
+            for (int n = 0; n < 12; ++n) {
+              // The first pixel near the far end (or the start of a leftward run).
+              const float o = 0x1p23f - static_cast<float>(uniformInt(rng, 1, 64)) - 1.0f + fraction;
+              const float target = step > 0 ? last - static_cast<float>(uniformInt(rng, 0, 40) * step)
+                                            : last + static_cast<float>(uniformInt(rng, -8, 4));
+              const int32_t first = static_cast<int32_t>((target - o) / static_cast<float>(step));
+              const float stepAcross = along == 0 ? 0.0f : static_cast<float>(uniformInt(rng, -1, 1));
+              add(o, 0.5f, static_cast<float>(step), stepAcross, first, 1 + rng() % 64);
+            }
+          }
+        }
+        for (int n = 0; n < 60; ++n) {  // positions at and past the far end, any step
+          const float o = last + static_cast<float>(uniformInt(rng, -20, 3)) + pick(rng, {0.0f, 0.5f, -0.5f, 0.25f, 0.75f});
+          add(o, pick(rng, {0.5f, 0.0f, 0.75f}), pick(rng, {0.5f, 0.25f, -0.5f, 1.0f, -1.0f, 0.0f, 0.375f}),
+              pick(rng, {0.0f, -0.0f, 0.5f}), uniformInt(rng, -8, 8), 1 + rng() % 64);
+        }
+        for (float o : {kNaN, kInf, 3.0e38f, 0x1p25f}) add(o, 0.5f, 0.5f, 0.0f, 0, 9);
+        add(last + 0.5f, 0.5f, 0.0f, 0.0f, 0, 9);
+        run(*image, spans, along, describe(huge));
+      }
+    }
+    {
+      // 2^25 texels: float(maxIndex.x) rounds up to the width; the constant
+      // row's last inside column is 2^25 - 2 as a float.
+      const int32_t wide = 1 << 25;
+      for (Placement placement : {Placement::AtEnd, Placement::AtStart}) {
+        const auto image = makeHugeImage(ImageShape{ImageKind::D2, wide, 1, 1, 0, 0}, placement, rng);
+        std::vector<model::SpanArgs> spans;
+        auto row = [&](float x0, float dx, int32_t first, uint64_t count) {
+          model::SpanArgs a;
+          a.origin[0] = x0, a.origin[1] = 0.5f, a.step[0] = dx, a.firstIndex = first, a.count = count;
+          spans.push_back(a);
+        };
+        row(33554424.0f, 0.5f, 0, 20);
+        for (float dx : {0.5f, 0.25f, 0.75f, -0.5f, -0.25f}) {
+          for (int n = 0; n < 8; ++n) {
+            row(0x1p25f - static_cast<float>(uniformInt(rng, 0, 24)) + (dx < 0 ? 4.0f : -8.0f), dx, uniformInt(rng, -4, 4),
+                1 + rng() % 40);
+          }
+        }
+        run(*image, spans, 0, "a row of 2^25 texels");
+        if (s == 17) {
+          // Groups 0 to 2 inside, group 3 reaching the last columns (two of
+          // its pixels on column 2^25 - 2, two outside), group 4 outside.
+          const model::BilinearTrace t = model::bilinearBorderSpan(*image->descriptor(), layout(), spans[0]).trace;
+          EXPECT_EQ(t.zones(), "RRRxo") << model::describeBilinearTrace(t);
+        }
+      }
+    }
+    for (const char* p : {"horizontal rightward", "horizontal leftward", "diagonal quadrant 0", "diagonal quadrant 2",
+                          "constant-row rightward", "constant-row leftward", "general path",
+                          "run reaching the last eight texels"}) {
+      EXPECT_GT(paths[p], 0) << samplerName(s) << ": " << p;
     }
   }
-  for (const char* p : {"horizontal rightward", "horizontal leftward", "diagonal quadrant 0", "diagonal quadrant 2",
-                        "constant-row rightward", "constant-row leftward", "general path",
-                        "run reaching the last eight texels"}) {
-    EXPECT_GT(paths[p], 0) << p;
-  }
+  skipIfPending();
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanGuard);

@@ -1,8 +1,10 @@
 // Identities of the span reads that hold library against library: the three
 // builds agree bit for bit; the interleaved entries are the transposed ones
 // rearranged wherever the model says the two layouts agree (they part only
-// where the counted and the tested run of the unnormalized fast path do);
-// lanes 2 and 3 of origin and step change nothing.
+// where the counted and the tested run of the unnormalized fast path do, and
+// at the bilinear sliding windows' ends); lanes 2 and 3 of origin and step
+// change nothing but the bilinear clamp-to-border read's whole-span-outside
+// test.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -140,7 +142,9 @@ TEST_P(SpanLayouts, InterleavedIsTheTransposedRearranged) {
 }
 
 // Lanes 2 and 3 of origin and step hold anything: every entry is the same as
-// with zeros there, in or out of the contract.
+// with zeros there, in or out of the contract; but for the bilinear
+// clamp-to-border read, where they can make the span one wholly outside the
+// image, all zeros.
 TEST_P(SpanLayouts, LanesTwoAndThreeChangeNothing) {
   PendingSlots pending;
   for (Layout layout : kLayouts) {
@@ -158,8 +162,12 @@ TEST_P(SpanLayouts, LanesTwoAndThreeChangeNothing) {
         for (float* v : {&any.origin[2], &any.origin[3], &any.step[2], &any.step[3]}) {
           *v = rng() % 2 ? anyFloat(rng) : specialFloat(rng);
         }
-        const std::string broken =
-            compareSpan(callSpanInto(build(), layout, s, image, any), callSpanInto(build(), layout, s, image, zero));
+        // Clamp to border tests all four lanes for a span wholly outside:
+        // lanes 2 and 3 may make it one, and then it is zeros.
+        model::SpanOutput want = callSpanInto(build(), layout, s, image, zero);
+        const model::OutsideTest outside = model::wholeSpanOutside(*image.descriptor(), any);
+        if (s == 17 && outside.lane >= 2) want = model::makeSpanOutput(layout, want.groups);
+        const std::string broken = compareSpan(callSpanInto(build(), layout, s, image, any), want);
         ASSERT_EQ(broken, "") << layoutName(layout) << " " << samplerName(s) << "\n  " << describeSpan(any);
       }
     }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -23,26 +22,6 @@ namespace {
 
 using unorm8_rgx::host::buildName;
 using unorm8_rgx::host::kAllBuilds;
-
-// ---------------------------------------------------------------------------
-// Routines not built yet: the legal slots of these samplers of a family may
-// still be null. Shrink this list as routines land; nothing else may be null.
-struct PendingFamily {
-  bool transposed;
-  const char* family;
-  std::set<unsigned> samplers;
-};
-const PendingFamily kPendingFamilies[] = {
-    // Span reads, unnormalized bilinear clamp to border.
-    {true, "__read_array_2d_ff", {17}},
-    {false, "__read_array_2d_ff", {17}},
-};
-
-bool isPending(bool transposed, const std::string& family, unsigned sampler) {
-  return std::any_of(std::begin(kPendingFamilies), std::end(kPendingFamilies), [&](const PendingFamily& p) {
-    return p.transposed == transposed && family == p.family && p.samplers.count(sampler) != 0;
-  });
-}
 
 // ---------------------------------------------------------------------------
 // The table layouts.
@@ -251,7 +230,7 @@ const TrapCount kTrapCounts[] = {
 struct Expected {
   std::string stem;    // routine without the build suffix, or the trap's name
   bool trap = false;
-  std::string family;  // the routine's family (pending check)
+  std::string family;  // the routine's family
   unsigned sampler = 0;  // its sampler index in its block
   bool single = false;
 };
@@ -375,21 +354,16 @@ TEST(TableLayout, TrapRuleFillsEachTrapInTheStatedNumberOfSlots) {
 class TableAudit : public ::testing::TestWithParam<Build> {};
 
 // Every slot holds exactly the function of its expected name (one name at
-// that address), or is null while its family is pending.
+// that address); none is null.
 TEST_P(TableAudit, EverySlotHoldsItsRoutineOrTrap) {
   for (const TableLayout* layout : {&transposedLayout(), &plainLayout()}) {
     const void* const* table = tableOf(*layout, GetParam());
     const std::vector<Expected> slots = expectedSlots(*layout);
-    std::map<std::string, unsigned> pending;
     unsigned failures = 0;
     for (unsigned k = 0; k < layout->size; ++k) {
       const Expected& e = slots[k];
       const std::string expected = e.trap ? e.stem : withBuild(e.stem, GetParam());
       if (table[k] == nullptr) {
-        if (!e.trap && !e.single && isPending(layout->transposed, e.family, e.sampler)) {
-          ++pending[e.family];
-          continue;
-        }
         ADD_FAILURE() << layout->name << buildName(GetParam()) << " slot " << k << " is null, expected "
                       << expected;
       } else {
@@ -399,34 +373,6 @@ TEST_P(TableAudit, EverySlotHoldsItsRoutineOrTrap) {
                       << ", expected " << expected;
       }
       if (++failures == 20) FAIL() << "stopping after 20 wrong slots";
-    }
-    for (const auto& [family, count] : pending) {
-      std::cout << "[ pending  ] " << layout->name << buildName(GetParam()) << ": " << family << " (" << count
-                << " slots)\n";
-    }
-  }
-}
-
-// Every pending sampler of a family has a legal slot in its table; a family
-// whose pending slots are all filled is reported, to be taken off the list.
-TEST_P(TableAudit, PendingListNamesSlotsOfItsTable) {
-  for (const PendingFamily& p : kPendingFamilies) {
-    const TableLayout& layout = p.transposed ? transposedLayout() : plainLayout();
-    const void* const* table = tableOf(layout, GetParam());
-    const std::vector<Expected> slots = expectedSlots(layout);
-    std::set<unsigned> samplersWithSlots;
-    unsigned nulls = 0;
-    for (unsigned k = 0; k < layout.size; ++k) {
-      const Expected& e = slots[k];
-      if (e.trap || e.single || e.family != p.family || p.samplers.count(e.sampler) == 0) continue;
-      samplersWithSlots.insert(e.sampler);
-      if (table[k] == nullptr) ++nulls;
-    }
-    EXPECT_EQ(samplersWithSlots, p.samplers) << p.family << " lacks a legal slot of a pending sampler in "
-                                             << layout.name;
-    if (nulls == 0) {
-      std::cout << "[ landed   ] " << layout.name << buildName(GetParam()) << ": " << p.family
-                << " is complete; remove it from kPendingFamilies\n";
     }
   }
 }
@@ -467,6 +413,7 @@ TEST_P(TableAudit, NamedEdgeCaseSlots) {
       {2564, "__read_array_2d_ff_unnormalized_nearest_clamp_transposed", "__read_array_2d_ff"},
       {2591, "__read_array_2d_ff_normalized_linear_clamp_mirrored_repeat_transposed", "__read_array_2d_ff"},
       {2581, "__read_array_2d_ff_unnormalized_linear_clamp_edge_transposed", "__read_array_2d_ff"},
+      {2580, "__read_array_2d_ff_unnormalized_linear_clamp_transposed", "__read_array_2d_ff"},
   };
   const void* const* table = tablesOf(GetParam()).transposed;
   const std::vector<Expected> slots = expectedSlots(transposedLayout());
@@ -475,8 +422,6 @@ TEST_P(TableAudit, NamedEdgeCaseSlots) {
     const std::string expected = c.family == nullptr ? std::string(c.stem) : withBuild(c.stem, GetParam());
     // The rule-derived expectation says the same.
     EXPECT_EQ(slots[c.slot].stem, c.stem);
-    const Expected& e = slots[c.slot];
-    if (table[c.slot] == nullptr && c.family != nullptr && !e.single && isPending(true, c.family, e.sampler)) continue;
     EXPECT_EQ(nameInSlot(table[c.slot]), expected);
   }
 }
@@ -518,7 +463,7 @@ TEST(TableAuditAcrossBuilds, BuildsAgreeSlotForSlot) {
       std::vector<std::string> names;
       for (unsigned k = 0; k < layout->size; ++k) {
         const std::string name = nameInSlot(table[k]);
-        names.push_back(name.empty() ? "<pending>" : withoutBuild(name));
+        names.push_back(name.empty() ? "<null>" : withoutBuild(name));
         if (!name.empty() && name.rfind(kTrapPrefix, 0) != 0) {
           EXPECT_EQ(buildSuffixOf(name), buildName(build)) << layout->name << " slot " << k;
         }

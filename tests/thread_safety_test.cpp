@@ -4,9 +4,8 @@
 // calls give on one thread.
 //
 // The slots are walked block by block and single slot by single slot, each
-// called through the entry type of its family; trap slots and slots not yet
-// filled (null) are skipped, so a family that lands later is covered as soon
-// as its slots are filled. Reads: every thread makes every call, from a
+// called through the entry type of its family; trap slots are skipped, and a
+// null slot fails (every slot holds its routine). Reads: every thread makes every call, from a
 // place in the list of its own or from the start, four times over, and
 // compares each result with the one-thread result. Stores: the threads share
 // one image, each storing its own texels (units of one store, interleaved
@@ -210,13 +209,15 @@ Fn* as(const Routine& r) {
   return reinterpret_cast<Fn*>(const_cast<void*>(r.address));
 }
 
-// Every slot that holds a routine; trap and null slots are left out.
+// Every slot that holds a routine; trap slots are left out, and a null slot
+// fails the test (every slot holds its routine).
 std::vector<Routine> routinesOf(Build build) {
   std::vector<Routine> routines;
   const Tables tables = tablesOf(build);
   for (const Layout* layout : {&transposedLayout(), &plainLayout()}) {
     const void* const* table = layout->transposed ? tables.transposed : tables.plain;
     auto add = [&](unsigned slot, Call call, Shape shape, unsigned sampler) {
+      if (table[slot] == nullptr) ADD_FAILURE() << (layout->transposed ? "transposed" : "plain") << " slot " << slot << " is null";
       if (table[slot] == nullptr || isTrap(table[slot])) return;
       routines.push_back({table[slot], std::string(layout->transposed ? "transposed" : "plain") + " slot " +
                                            std::to_string(slot) + " (" + h::buildName(build) + ")",

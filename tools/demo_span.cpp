@@ -15,6 +15,7 @@ constexpr unsigned kNearestClamp = 1;        // unnormalized, nearest, clamp to 
 constexpr unsigned kNearestClampEdge = 2;    // unnormalized, nearest, clamp to edge: the generic loop
 constexpr unsigned kBilinearClampEdgeN = 26;  // normalized, linear, clamp to edge: the generic loop
 constexpr unsigned kBilinearClampEdge = 18;   // unnormalized, linear, clamp to edge: the run paths
+constexpr unsigned kBilinearClamp = 17;       // unnormalized, linear, clamp to border: the run paths
 
 void showSpan(const Context& context) {
   OwnedImage image(8, 4);
@@ -67,6 +68,19 @@ void showSpan(const Context& context) {
     std::printf("  %-52s %s\n", "bilinear, clamp to edge, transposed", slotText(Table::Transposed, runSlot).c_str());
     std::printf("      origin (-1.25, 1.75), step (1, 0): x = -1.25 .. 9.75 across the row, rows 1 and 2\n");
     std::printf("      R %s\n", floatsText(r, 12).c_str());
+  }
+
+  const unsigned borderRunSlot = Plain_read_array_2d_ff + kBilinearClamp;
+  const void* borderRun = routineAt(context.tables, Table::Plain, borderRunSlot);
+  if (!reportPending(borderRun, "span read, bilinear, clamp, interleaved", Table::Plain, borderRunSlot)) {
+    alignas(16) float rgba[4 * 12];
+    as<ReadSpanFn>(borderRun)(image.descriptor(), _mm_setr_ps(-1.25f, 0.25f, 0, 0), _mm_setr_ps(1.0f, 0.0f, 0, 0), 0,
+                              12, rgba);
+    std::printf("  %-52s %s\n", "bilinear, clamp to border, interleaved", slotText(Table::Plain, borderRunSlot).c_str());
+    std::printf("      origin (-1.25, 0.25), step (1, 0): x = -1.25 .. 9.75, rows -1 (border) and 0, 3/4 of row 0\n");
+    float red[12], alpha[12];
+    for (int m = 0; m < 12; ++m) red[m] = rgba[4 * m], alpha[m] = rgba[4 * m + 3];
+    std::printf("      R %s\n      A %s\n", floatsText(red, 12).c_str(), floatsText(alpha, 12).c_str());
   }
 }
 
@@ -121,6 +135,10 @@ const SectionRegistration registered{Section{
          rowSpansModel<kBilinearClampEdge, model::Layout::Transposed>},
         {"span, bilinear clamp_edge, interleaved (run)", Table::Plain, Plain_read_array_2d_ff + kBilinearClampEdge,
          rowSpans<Table::Plain>, rowSpansModel<kBilinearClampEdge, model::Layout::Interleaved>},
+        {"span, bilinear clamp, transposed (run)", Table::Transposed, Transposed_read_array_2d_ff + kBilinearClamp,
+         rowSpans<Table::Transposed>, rowSpansModel<kBilinearClamp, model::Layout::Transposed>},
+        {"span, bilinear clamp, interleaved (run)", Table::Plain, Plain_read_array_2d_ff + kBilinearClamp,
+         rowSpans<Table::Plain>, rowSpansModel<kBilinearClamp, model::Layout::Interleaved>},
     }}};
 
 }  // namespace

@@ -90,7 +90,7 @@ double threadSeconds() {
 
 // One figure of the table: a batch of calls, and the rate of each round.
 struct Figure {
-  std::function<uint64_t()> batch;  // empty: the slot is pending, or the row has no model
+  std::function<uint64_t()> batch;  // empty: the slot is pending, or the row has no model (or one not covering it)
   std::vector<double> rounds;       // Mpixel/s
 
   void measureRound() {
@@ -141,7 +141,12 @@ void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
   std::fflush(stdout);
   for (auto& line : figures) {
     for (Figure& f : line) {
-      if (f.batch) f.batch();  // warm the caches and the branch predictors
+      if (!f.batch) continue;
+      try {
+        f.batch();  // warm the caches and the branch predictors
+      } catch (const std::exception&) {
+        f.batch = nullptr;  // a model that does not cover the row: shown as "-"
+      }
     }
   }
   for (int pass = 0; pass < kRounds; ++pass) {

@@ -2,8 +2,6 @@
 
 #include "span_bilinear.hpp"
 
-#include <stdexcept>
-
 namespace model {
 
 namespace {
@@ -295,6 +293,7 @@ const char* pathName(SpanPath path) {
     case SpanPath::RowOutsideFill: return "row-outside fill";
     case SpanPath::UnitStepWalk: return "unit-step walk";
     case SpanPath::BilinearClampEdge: return "bilinear clamp-to-edge fast path";
+    case SpanPath::BilinearClampBorder: return "bilinear clamp-to-border fast path";
   }
   return "?";
 }
@@ -381,21 +380,32 @@ namespace {
 
 GroupKind groupKindOf(BilinearGroup group) {
   switch (group) {
-    case BilinearGroup::General: return GroupKind::Inline;
+    case BilinearGroup::General:
+    case BilinearGroup::LeadingMasked:
+    case BilinearGroup::Full:
+    case BilinearGroup::TrailingMasked: return GroupKind::Inline;
     case BilinearGroup::Constant:
     case BilinearGroup::LeadingFill:
-    case BilinearGroup::TrailingFill: return GroupKind::Fill;
-    case BilinearGroup::Run: return GroupKind::Run;
+    case BilinearGroup::TrailingFill:
+    case BilinearGroup::ZeroFill:
+    case BilinearGroup::LeadingZero:
+    case BilinearGroup::LeadingZeroX:
+    case BilinearGroup::TrailingZero: return GroupKind::Fill;
+    case BilinearGroup::Run:
+    case BilinearGroup::Extra: return GroupKind::Run;
     default: return GroupKind::Read;
   }
 }
 
-SpanResult bilinearEdgeAsSpanResult(const ImageDescriptor& image, Layout layout, const SpanArgs& args) {
-  BilinearSpanResult b = bilinearEdgeSpan(image, layout, args);
+// Clamp to edge counts the span's own loads; clamp to border those of the
+// reads it calls too.
+SpanResult bilinearAsSpanResult(const ImageDescriptor& image, unsigned sampler, Layout layout, const SpanArgs& args) {
+  const bool border = sampler == 17;
+  BilinearSpanResult b = border ? bilinearBorderSpan(image, layout, args) : bilinearEdgeSpan(image, layout, args);
   SpanResult r{std::move(b.output), {}};
-  r.trace.path = SpanPath::BilinearClampEdge;
+  r.trace.path = border ? SpanPath::BilinearClampBorder : SpanPath::BilinearClampEdge;
   r.trace.read4Calls = b.trace.read4Calls;
-  r.trace.texelLoads = b.trace.texelLoads;
+  r.trace.texelLoads = b.trace.texelLoads + (border ? b.trace.calleeLoads : 0);
   r.trace.loadedOutside = b.trace.loadedOutside;
   r.trace.groupInContract = b.trace.predicted;
   for (BilinearGroup g : b.trace.groups) r.trace.kinds.push_back(groupKindOf(g));
@@ -407,8 +417,7 @@ SpanResult bilinearEdgeAsSpanResult(const ImageDescriptor& image, Layout layout,
 
 SpanResult readSpan(const ImageDescriptor& image, unsigned sampler, Layout layout, const SpanArgs& args) {
   if (hasNearestBorderFastPath(sampler)) return nearestBorderSpan(image, sampler, layout, args);
-  if (sampler == 18) return bilinearEdgeAsSpanResult(image, layout, args);
-  if (sampler == 17) throw std::invalid_argument("the bilinear clamp-to-border span fast path is not modelled");
+  if (sampler == 17 || sampler == 18) return bilinearAsSpanResult(image, sampler, layout, args);
   return genericSpan(image, sampler, layout, args);
 }
 

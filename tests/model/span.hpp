@@ -79,7 +79,8 @@ enum class SpanPath {
   PerGroup,        // nearest clamp to border, unit-step test failed: the four-pixel arithmetic inline
   RowOutsideFill,  // unit step, row outside the image: zeros, no read
   UnitStepWalk,    // unit step along a row inside the image
-  BilinearClampEdge,  // the bilinear clamp-to-edge fast path (span_bilinear.hpp has its trace)
+  BilinearClampEdge,    // the bilinear clamp-to-edge fast path (span_bilinear.hpp has its trace)
+  BilinearClampBorder,  // the bilinear clamp-to-border fast path (likewise)
 };
 // The walk's run rule: counted in advance (transposed unnormalized) or
 // tested group by group (every other member).
@@ -132,11 +133,10 @@ SpanResult genericSpan(const unorm8_rgx::ImageDescriptor& image, unsigned sample
                        const SpanArgs& args);
 SpanResult nearestBorderSpan(const unorm8_rgx::ImageDescriptor& image, unsigned sampler, Layout layout,
                              const SpanArgs& args);
-// The routine of a span slot: the fast path for 1, 9 and 18, else the
-// generic loop (17 has a fast path this model does not cover yet). For 18
-// the trace holds what every group was (a four-pixel read, a fill, a run
-// group or the general path's inline arithmetic) and which groups the model
-// predicts.
+// The routine of a span slot: the fast path for 1, 9, 17 and 18, else the
+// generic loop. For 17 and 18 the trace holds what every group was (a
+// four-pixel read, a fill or zeros, a run group or the general path's inline
+// arithmetic) and which groups the model predicts.
 SpanResult readSpan(const unorm8_rgx::ImageDescriptor& image, unsigned sampler, Layout layout,
                     const SpanArgs& args);
 

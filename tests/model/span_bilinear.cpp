@@ -2,6 +2,11 @@
 // kinds, region tests.
 #include "span_bilinear.hpp"
 
+#include <cmath>
+#include <cstdio>
+
+#include "span_bilinear_work.hpp"
+
 namespace model {
 
 namespace {
@@ -116,6 +121,7 @@ const char* pathName(BilinearPath path) {
     case BilinearPath::Diagonal1: return "diagonal quadrant 1";
     case BilinearPath::Diagonal2: return "diagonal quadrant 2";
     case BilinearPath::Diagonal3: return "diagonal quadrant 3";
+    case BilinearPath::ZeroFill: return "zero fill";
   }
   return "?";
 }
@@ -160,6 +166,8 @@ const char* windowEndName(WindowEnd end) {
     case WindowEnd::TailTwoEdgeTap: return "tail of two groups, edge texel";
     case WindowEnd::TailOne: return "tail of one group";
     case WindowEnd::TailOneEdgeTap: return "tail of one group, edge texel";
+    case WindowEnd::TailTwoBorderTap: return "tail of two groups, border tap";
+    case WindowEnd::TailOneBorderTap: return "tail of one group, border tap";
   }
   return "?";
 }
@@ -200,7 +208,7 @@ void kindLoads(LoopKind kind, int32_t sx, int64_t c, std::vector<TexelRange>& lo
 }  // namespace
 
 RowRun rowRun(LoopKind kind, Layout layout, int32_t sx, int spread, int64_t firstStart, uint64_t firstGroup,
-              uint64_t groups, int64_t width) {
+              uint64_t groups, int64_t width, FarTap farTap) {
   RowRun r;
   const bool right = sx > 0;
   const int64_t step = sx;
@@ -277,22 +285,36 @@ RowRun rowRun(LoopKind kind, Layout layout, int32_t sx, int spread, int64_t firs
   }
   const uint64_t q = p + 1;
   const int64_t cp = start(p), cq = start(q);
+  // The last group's lane-3 far tap lies one past the row: the edge texel
+  // is loaded in its place, or the border colour taken without a load.
+  const bool border = farTap == FarTap::Border;
   if (right) {
     if (q < groups && cq + 4 <= width) {
       load(cq, cq + 3);
       take(p);
-      RunGroup* last = take(q);
-      const int64_t tap = cq + 4 < width ? cq + 4 : cq + 3;
-      load(tap, tap);
-      last->lane[3].right = tap;
-      r.end = tap == cq + 4 ? WindowEnd::TailTwo : WindowEnd::TailTwoEdgeTap;
-      if (tap != cq + 4) r.edgeTapGroup = static_cast<int64_t>(q);
+      RunLane& lane = take(q)->lane[3];
+      if (cq + 4 < width || !border) {
+        const int64_t tap = cq + 4 < width ? cq + 4 : cq + 3;
+        load(tap, tap);
+        lane.right = tap;
+        r.end = tap == cq + 4 ? WindowEnd::TailTwo : WindowEnd::TailTwoEdgeTap;
+      } else {
+        lane.rightBorder = true;
+        r.end = WindowEnd::TailTwoBorderTap;
+      }
+      if (cq + 4 == width) r.edgeTapGroup = static_cast<int64_t>(q);
     } else {
-      const int64_t tap = cq < width ? cq : cq - 1;
-      load(tap, tap);
-      take(p)->lane[3].right = tap;
-      r.end = tap == cq ? WindowEnd::TailOne : WindowEnd::TailOneEdgeTap;
-      if (tap != cq) r.edgeTapGroup = static_cast<int64_t>(p);
+      RunLane& lane = take(p)->lane[3];
+      if (cq < width || !border) {
+        const int64_t tap = cq < width ? cq : cq - 1;
+        load(tap, tap);
+        lane.right = tap;
+        r.end = tap == cq ? WindowEnd::TailOne : WindowEnd::TailOneEdgeTap;
+      } else {
+        lane.rightBorder = true;
+        r.end = WindowEnd::TailOneBorderTap;
+      }
+      if (cq == width) r.edgeTapGroup = static_cast<int64_t>(p);
     }
   } else {
     if (q < groups && cq >= 3) {
@@ -303,11 +325,17 @@ RowRun rowRun(LoopKind kind, Layout layout, int32_t sx, int spread, int64_t firs
       last->lane[3].left = cq - 3;
       r.end = WindowEnd::TailTwo;
     } else {
-      const int64_t tap = cp >= 3 ? cp - 3 : cp - 2;
-      load(tap, tap);
-      take(p)->lane[3].left = tap;
-      r.end = tap == cp - 3 ? WindowEnd::TailOne : WindowEnd::TailOneEdgeTap;
-      if (tap != cp - 3) r.edgeTapGroup = static_cast<int64_t>(p);
+      RunLane& lane = take(p)->lane[3];
+      if (cp >= 3 || !border) {
+        const int64_t tap = cp >= 3 ? cp - 3 : cp - 2;
+        load(tap, tap);
+        lane.left = tap;
+        r.end = tap == cp - 3 ? WindowEnd::TailOne : WindowEnd::TailOneEdgeTap;
+      } else {
+        lane.leftBorder = true;
+        r.end = WindowEnd::TailOneBorderTap;
+      }
+      if (cp < 3) r.edgeTapGroup = static_cast<int64_t>(p);
     }
   }
   return r;
@@ -331,9 +359,302 @@ bool DiagonalTaps::farTest(uint64_t g) const {
   return xFar && yFar;
 }
 
+bool DiagonalTaps::nearOutsideY(uint64_t g) const {
+  const int64_t j = row(4 * g + 3);
+  return (quadrant & 2) ? j >= height : j + ky < 0;
+}
+
+bool DiagonalTaps::nearOutsideX(uint64_t g) const {
+  const int64_t i = column(4 * g + 3);
+  return (quadrant & 1) ? i >= width : i + kx < 0;
+}
+
+bool DiagonalTaps::farOutside(uint64_t g) const {
+  const uint64_t m = 4 * g;
+  const int64_t i = column(m), j = row(m);
+  const bool xBeyond = (quadrant & 1) ? i + kx < 0 : i >= width;
+  const bool yBeyond = (quadrant & 2) ? j + ky < 0 : j >= height;
+  return xBeyond && yBeyond;
+}
+
+float lastColumnFloat(int32_t maxIndexX) {
+  const float f = static_cast<float>(maxIndexX);
+  // Converted to nearest, it may lie above the last column: one ulp down.
+  return static_cast<int64_t>(f) > maxIndexX ? std::nextafter(f, 0.0f) : f;
+}
+
 bool constantRowInside(float x, int32_t maxIndexX) {
   const float shifted = x - 0.5f;
-  return 0.5f <= x && shifted <= static_cast<float>(maxIndexX);
+  return 0.5f <= x && shifted <= lastColumnFloat(maxIndexX);
 }
+
+// ---------------------------------------------------------------------------
+// Traces.
+
+const char* groupName(BilinearGroup group) {
+  switch (group) {
+    case BilinearGroup::General: return "general";
+    case BilinearGroup::Constant: return "constant span";
+    case BilinearGroup::LeadingFill: return "leading fill";
+    case BilinearGroup::NearEdge: return "near edge group";
+    case BilinearGroup::Run: return "inside run";
+    case BilinearGroup::FarEdge: return "far edge group";
+    case BilinearGroup::TrailingFill: return "trailing fill";
+    case BilinearGroup::LeadingRead: return "leading four-pixel read";
+    case BilinearGroup::TrailingRead: return "trailing four-pixel read";
+    case BilinearGroup::ZeroFill: return "zero fill";
+    case BilinearGroup::LeadingZero: return "leading zeros";
+    case BilinearGroup::LeadingZeroX: return "leading zeros beside the image";
+    case BilinearGroup::LeadingMasked: return "leading masked group";
+    case BilinearGroup::Full: return "full group";
+    case BilinearGroup::TrailingMasked: return "trailing masked group";
+    case BilinearGroup::Extra: return "extra group";
+    case BilinearGroup::TrailingZero: return "trailing zeros";
+  }
+  return "?";
+}
+
+char groupLetter(BilinearGroup group) {
+  static const char kLetters[] = "gcfnRetlxZzwmFMEo";
+  return kLetters[static_cast<int>(group)];
+}
+
+const char* passFormName(PassForm form) {
+  switch (form) {
+    case PassForm::None: return "none";
+    case PassForm::Row: return "row";
+    case PassForm::Zero: return "zero form";
+    case PassForm::Scaling: return "scaling form";
+  }
+  return "?";
+}
+
+uint64_t BilinearTrace::groupsOf(BilinearGroup group) const {
+  uint64_t n = 0;
+  for (BilinearGroup g : groups) n += g == group ? 1 : 0;
+  return n;
+}
+
+std::string BilinearTrace::zones() const {
+  std::string z;
+  for (BilinearGroup g : groups) z += groupLetter(g);
+  return z;
+}
+
+std::vector<bool> layoutsMayDiffer(const BilinearTrace& transposed) {
+  std::vector<bool> differ(transposed.groups.size(), false);
+  if (transposed.edgeTapGroup >= 0) differ[static_cast<std::size_t>(transposed.edgeTapGroup)] = true;
+  return differ;
+}
+
+std::string describeBilinearTrace(const BilinearTrace& t) {
+  const BilinearSetup& s = t.setup;
+  std::string text = std::string("sampler ") + std::to_string(t.sampler) + ", " + pathName(t.path);
+  char buf[320];
+  std::snprintf(buf, sizeof buf,
+                "; o (%.9g, %.9g), N %d, bound %.9g, fractions (%.9g, %.9g), qualified (%d, %d)"
+                " [integral %d%d, below bound %d%d, |o| < 2^23 %d%d, indices %d, taps fit %d%d]",
+                s.origin[0], s.origin[1], s.lastIndex, s.bound, s.fraction[0], s.fraction[1], s.qualified[0],
+                s.qualified[1], s.integral[0], s.integral[1], s.fractionBelowBound[0], s.fractionBelowBound[1],
+                s.originNear[0], s.originNear[1], s.indicesNear, s.tapsFit[0], s.tapsFit[1]);
+  text += buf;
+  if (s.qualified[1]) {
+    std::snprintf(buf, sizeof buf, "; taps x %d/%d w %.9g, y %d/%d w %.9g, start (%lld, %lld), steps (%d, %d)",
+                  s.axis[0].i0, s.axis[0].i1, s.axis[0].w, s.axis[1].i0, s.axis[1].i1, s.axis[1].w,
+                  static_cast<long long>(s.startTap[0]), static_cast<long long>(s.startTap[1]), s.step[0], s.step[1]);
+    text += buf;
+  }
+  if (t.kind != LoopKind::None) text += std::string("; ") + loopKindName(t.kind);
+  if (t.passes > 0) {
+    std::snprintf(buf, sizeof buf, "; %d pass(es), rows %d, %d", t.passes, t.rows[0], t.rows[1]);
+    text += buf;
+  }
+  if (t.passForm[0] != PassForm::None) {
+    text += std::string(" (") + passFormName(t.passForm[0]) + ", " + passFormName(t.passForm[1]) + ")";
+  }
+  if (t.windowEnd != WindowEnd::None) text += std::string("; window: ") + windowEndName(t.windowEnd);
+  if (t.edgeTapGroup >= 0) text += "; far tap past the row in group " + std::to_string(t.edgeTapGroup);
+  if (t.extraRewritten >= 0) text += "; the far edge group rewrites group " + std::to_string(t.extraRewritten);
+  if (t.outsideLane >= 0) text += "; outside in lane " + std::to_string(t.outsideLane);
+  if (t.sampler == 17 && !t.outsideTestMade) text += "; no whole-span-outside test (the pixel indices wrap)";
+  if (t.inlineEdgeGroups > 0) text += "; " + std::to_string(t.inlineEdgeGroups) + " edge groups blended in place";
+  const std::string z = t.zones();
+  text += "; groups " + (z.size() > 64 ? z.substr(0, 64) + "..." : z);
+  std::snprintf(buf, sizeof buf, "; %llu four-pixel reads, %llu single-pixel reads, %llu texel loads%s",
+                static_cast<unsigned long long>(t.read4Calls), static_cast<unsigned long long>(t.singleReads),
+                static_cast<unsigned long long>(t.texelLoads), t.loadedOutside ? ", A LOAD OUTSIDE THE IMAGE" : "");
+  text += buf;
+  return text;
+}
+
+
+BilinearSpanResult bilinearSpan(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, Layout layout,
+                                const SpanArgs& args) {
+  return sampler == 17 ? bilinearBorderSpan(image, layout, args) : bilinearEdgeSpan(image, layout, args);
+}
+
+BilinearTrace bilinearClassify(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, const SpanArgs& args) {
+  return sampler == 17 ? bilinearBorderClassify(image, args) : bilinearEdgeClassify(image, args);
+}
+
+SpanOutput bilinearGeneralPath(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, Layout layout,
+                               const SpanArgs& args) {
+  return sampler == 17 ? bilinearBorderGeneralPath(image, layout, args) : bilinearEdgeGeneralPath(image, layout, args);
+}
+
+// ---------------------------------------------------------------------------
+// The paths' shared work.
+
+namespace bilinear {
+
+Texel Work::texel(int64_t column, int64_t row) {
+  if (column < 0 || column > s.maxIndex[0] || row < 0 || row > s.maxIndex[1]) {
+    trace().loadedOutside = true;
+    return {0, 0};
+  }
+  const auto* data = static_cast<const uint8_t*>(image.data);
+  const int64_t offset = 2 * column + row * static_cast<int64_t>(image.rowPitch);
+  return loadTexel(data + offset);
+}
+
+void Work::read4Group(uint64_t g, const float (&x)[4], const float (&y)[4], BilinearGroup kind) {
+  const Read4Result q = read4(image, sampler, x, y);
+  storeGroup(r.output, g, q.pixel);
+  ++trace().read4Calls;
+  trace().calleeLoads += static_cast<uint64_t>(q.trace.loads);
+  // Beyond the extents the read's rules cover (2^23 texels) its value is
+  // the library's own bounding: not predicted.
+  note(kind, q.trace.inContract && !q.trace.loadedOutside);
+}
+
+GroupPositions Work::freshPositions(uint64_t g, bool rowOnly) const {
+  const PixelIndex t = freshPixelIndex(args.firstIndex, g);
+  GroupPositions p;
+  for (int k = 0; k < 4; ++k) {
+    p.x[k] = spanPosition(args.step[0], t.t[k], s.origin[0]);
+    p.y[k] = rowOnly ? s.origin[1] : spanPosition(args.step[1], t.t[k], s.origin[1]);
+  }
+  return p;
+}
+
+GroupPositions Work::runningPositions(const PixelIndex& t) const {
+  GroupPositions p;
+  for (int k = 0; k < 4; ++k) {
+    p.x[k] = spanPosition(args.step[0], t.t[k], s.origin[0]);
+    p.y[k] = spanPosition(args.step[1], t.t[k], s.origin[1]);
+  }
+  return p;
+}
+
+RowWalk::RowWalk(Work& w)
+    : work(w), row(w.s.axis[1].i0), twoRows(w.s.axis[1].spread == 1), wy(w.s.axis[1].w),
+      t(firstPixelIndex(w.args.firstIndex)) {
+  BilinearTrace& trace = work.trace();
+  trace.passes = twoRows ? 2 : 1;
+  trace.rows[0] = row;
+  trace.rows[1] = twoRows ? row + 1 : row;
+  for (int k = 0; k < 4; ++k) x[k] = spanPosition(work.args.step[0], t.t[k], work.s.origin[0]);
+}
+
+void RowWalk::next() {
+  ++g;
+  advance(t);
+  for (int k = 0; k < 4; ++k) x[k] = spanPosition(work.args.step[0], t.t[k], work.s.origin[0]);
+}
+
+void RowWalk::runGroup() {
+  const int32_t maxX = work.s.maxIndex[0];
+  auto rowValue = [&](int32_t j, int32_t col0, int32_t col1, float w) {
+    return lerpColour(decodeTexel(work.texel(col0, j)), decodeTexel(work.texel(col1, j)), w);
+  };
+  Colour pixels[4];
+  for (int k = 0; k < 4; ++k) {
+    const float u = x[k] + -0.5f;
+    const float f = floorExact(u);
+    const float w = u - f;
+    const int32_t c0 = roundToInt(f);
+    const int32_t c1 = u != f ? wrappingAdd(c0, 1) : c0;
+    const int32_t col0 = minOf(c0, maxX), col1 = minOf(c1, maxX);
+    const Colour top = rowValue(row, col0, col1, w);
+    pixels[k] = twoRows ? lerpColour(top, rowValue(row + 1, col0, col1, w), wy) : top;
+  }
+  work.countLoads(twoRows ? 16 : 8);
+  storeGroup(work.r.output, g, pixels);
+  work.note(BilinearGroup::Run, true);
+}
+
+Colour runLaneValue(Work& work, RowBlend blend, int64_t row, const RunLane& lane, float wx) {
+  switch (blend) {
+    case RowBlend::Decode:
+      return decodeTexel(work.texel(lane.left, row));
+    case RowBlend::RawBlend: {
+      const Texel l = work.texel(lane.left, row), r = work.texel(lane.left + 1, row);
+      return {{rawBlendByte(l.r, r.r, wx), rawBlendByte(l.g, r.g, wx), 0.0f, 1.0f}};
+    }
+    case RowBlend::DecodedBlend: {
+      const Colour l = lane.leftBorder ? borderColour() : decodeTexel(work.texel(lane.left, row));
+      const Colour r = lane.rightBorder ? borderColour() : decodeTexel(work.texel(lane.right, row));
+      return lerpColour(l, r, wx);
+    }
+  }
+  return {};
+}
+
+void rowPass(Work& work, const RowRun& run, LoopKind kind, int64_t row, float wx, bool second, float wy) {
+  for (const TexelRange& load : run.loads) {
+    if (load.first < 0 || load.last > work.s.maxIndex[0] || row < 0 || row > work.s.maxIndex[1]) {
+      work.trace().loadedOutside = true;
+    }
+  }
+  work.countLoads(run.loads.size());
+  const RowBlend blend = blendOf(kind);
+  for (const RunGroup& rg : run.groups) {
+    Colour pixels[4];
+    for (int k = 0; k < 4; ++k) {
+      const Colour v = runLaneValue(work, blend, row, rg.lane[k], wx);
+      pixels[k] = second ? lerpColour(spanPixel(work.r.output, 4 * rg.group + static_cast<uint64_t>(k)), v, wy) : v;
+    }
+    storeGroup(work.r.output, rg.group, pixels);
+  }
+}
+
+uint64_t diagonalRun(Work& work, const DiagonalTaps& d, uint64_t g) {
+  const BilinearSetup& s = work.s;
+  BilinearTrace& trace = work.trace();
+  auto gather = [&](uint64_t m, int64_t rowOffset) -> Colour {
+    const int64_t i = d.column(m), j = d.row(m) + rowOffset;
+    if (d.kx == 0) return decodeTexel(work.texel(i, j));
+    const Texel l = work.texel(i, j), r = work.texel(i + 1, j);
+    const float wx = s.axis[0].w;
+    return {{rawBlendByte(l.r, r.r, wx), rawBlendByte(l.g, r.g, wx), 0.0f, 1.0f}};
+  };
+  const uint64_t first = g;
+  do {
+    Colour pixels[4];
+    for (int k = 0; k < 4; ++k) pixels[k] = gather(4 * g + static_cast<uint64_t>(k), 0);
+    work.countLoads(4);
+    storeGroup(work.r.output, g, pixels);
+    work.note(BilinearGroup::Run, true);
+    ++g;
+  } while (g < work.groups() && d.farTest(g));
+  trace.passes = 1;
+  trace.rows[0] = trace.rows[1] = static_cast<int32_t>(d.row(4 * first));
+  if (d.ky == 1) {
+    trace.passes = 2;
+    trace.rows[1] = trace.rows[0] + 1;
+    for (uint64_t e = first; e < g; ++e) {
+      Colour pixels[4];
+      for (int k = 0; k < 4; ++k) {
+        const uint64_t m = 4 * e + static_cast<uint64_t>(k);
+        pixels[k] = lerpColour(spanPixel(work.r.output, m), gather(m, 1), s.axis[1].w);
+      }
+      work.countLoads(4);
+      storeGroup(work.r.output, e, pixels);
+    }
+  }
+  return g;
+}
+
+}  // namespace bilinear
 
 }  // namespace model

@@ -1,17 +1,25 @@
 // The bilinear span fast paths, as the rules state them.
 //
-// Shared by both address modes (clamp to edge now, clamp to border next):
-// the entry (integral steps, the qualification of each axis with its exact
-// tap checks, the origin taps, weights and spreads, the start taps), the
-// decision list, the regions of a horizontal span, the six loop kinds of a
-// row pass with both layouts' sliding windows, the near and far tests of the
-// four diagonal quadrants and the inside test of the constant-row path.
+// Shared by both address modes: the entry (integral steps, the
+// qualification of each axis with its exact tap checks, the origin taps,
+// weights and spreads, the start taps), the decision list, the regions of a
+// horizontal span, the six loop kinds of a row pass with both layouts'
+// sliding windows, the tests of the four diagonal quadrants and the inside
+// test of the constant-row path.
 //
 // Clamp to edge (sampler 18): the origin limited to 2^30, the general path,
 // the constant span and constant fills from the single-pixel read, the
 // constant-row path, both horizontal run paths with their rows and passes,
-// the diagonal run paths; with a trace of the path, the loop kind, the rows,
-// the window's end and what every group was.
+// the diagonal run paths.
+//
+// Clamp to border (sampler 17): the origin as passed, the whole-span-outside
+// fill, the general path's five stages, the constant span, the constant-row
+// path with its zero phases, both horizontal run paths with border row
+// passes and the transposed window's border tap, the diagonal run paths with
+// their zero stretches.
+//
+// Both keep a trace of the path, the loop kind, the rows and passes, the
+// window's end and what every group was.
 //
 // Like the other models this one never touches memory outside the image: a
 // load of the span's own whose texels lie outside is recorded in the trace
@@ -78,8 +86,9 @@ enum class BilinearPath {
   Diagonal1,  // sx < 0, sy > 0
   Diagonal2,  // sx >= 0, sy < 0
   Diagonal3,  // sx < 0, sy < 0
+  ZeroFill,   // clamp to border: the span misses the image
 };
-inline constexpr int kBilinearPaths = 10;
+inline constexpr int kBilinearPaths = 11;
 const char* pathName(BilinearPath path);
 // The decision list: y not qualified: general; x not qualified: the
 // constant-row path when dy is a zero step and the origin's rows lie inside
@@ -110,12 +119,15 @@ enum class WindowEnd {
   TailTwoEdgeTap,     // ... the next one's lane-3 tap the edge texel
   TailOne,            // transposed: the tail did the pending group alone
   TailOneEdgeTap,     // ... its lane-3 tap the edge texel
+  TailTwoBorderTap,   // clamp to border: the next group's lane-3 far tap the border colour
+  TailOneBorderTap,   // clamp to border: the pending group's lane-3 far tap the border colour
 };
-inline constexpr int kWindowEnds = 7;
+inline constexpr int kWindowEnds = 9;
 const char* windowEndName(WindowEnd end);
 
 struct RunLane {
   int64_t left, right;  // texel columns of the pixel's two taps (right == left when coincident)
+  bool leftBorder = false, rightBorder = false;  // the tap is the border colour, never loaded
 };
 struct RunGroup {
   uint64_t group;
@@ -132,10 +144,16 @@ struct RowRun {
   std::vector<RunGroup> groups;
   std::vector<TexelRange> loads;
   WindowEnd end = WindowEnd::None;
-  int64_t edgeTapGroup = -1;  // transposed window: the group whose lane-3 tap is the edge texel
+  // Transposed window: the group whose lane-3 far tap lies beyond the row's
+  // end and takes the edge texel or the border colour instead.
+  int64_t edgeTapGroup = -1;
 };
+// What the transposed window puts in place of a far tap beyond the row: the
+// edge texel (clamp to edge) or the border colour without a load (clamp to
+// border).
+enum class FarTap { EdgeTexel, Border };
 RowRun rowRun(LoopKind kind, Layout layout, int32_t sx, int spread, int64_t firstStart, uint64_t firstGroup,
-              uint64_t groups, int64_t width);
+              uint64_t groups, int64_t width, FarTap farTap);
 
 // ---------------------------------------------------------------------------
 // Region tests.
@@ -167,42 +185,80 @@ struct DiagonalTaps {
   int64_t row(uint64_t m) const { return ay + static_cast<int64_t>(sy) * static_cast<int64_t>(m); }
   bool nearTest(uint64_t g) const;  // the group's first pixel against the near edges
   bool farTest(uint64_t g) const;   // its last pixel against the far edges
+  // Clamp to border: the last pixel wholly beyond the near edge on y, on x;
+  // the first pixel beyond the far edges of both axes.
+  bool nearOutsideY(uint64_t g) const;
+  bool nearOutsideX(uint64_t g) const;
+  bool farOutside(uint64_t g) const;
 };
 
-// The constant-row path's inside test: 0.5 <= x and x - 0.5 <= float(maxIndex.x),
-// both ordered, so NaN is never inside.
+// The last column as a float for the constant-row tests: the largest float
+// not above maxIndex.x (float(maxIndex.x) itself up to 2^24 + 1 texels; past
+// that float(maxIndex.x) may round up beyond the last column).
+float lastColumnFloat(int32_t maxIndexX);
+// The constant-row path's inside test: 0.5 <= x and x - 0.5 <= the last
+// column as a float, both ordered, so NaN is never inside.
 bool constantRowInside(float x, int32_t maxIndexX);
 
 // ---------------------------------------------------------------------------
-// Clamp to edge (sampler 18).
+// Traces of both address modes.
 
 // What one group of the span was.
 enum class BilinearGroup : uint8_t {
-  General,       // the general path's inline arithmetic
+  General,       // clamp to edge: the general path's inline arithmetic
   Constant,      // the constant span's sample
-  LeadingFill,   // horizontal: the sample at the span's first pixel
+  LeadingFill,   // clamp to edge, horizontal: the sample at the span's first pixel
   NearEdge,      // horizontal: four-pixel read of the group straddling the near edge
-  Run,           // the inside run (row passes, or the constant-row inside loop)
+  Run,           // the inside run (row passes, gathers, or the constant-row inside loop)
   FarEdge,       // horizontal: four-pixel read after the run
-  TrailingFill,  // horizontal: the sample at the first pixel of the fill
+  TrailingFill,  // clamp to edge, horizontal: the sample at the first pixel of the fill
   LeadingRead,   // constant-row, diagonal: four-pixel read before the run
   TrailingRead,  // constant-row, diagonal: four-pixel read after it
+  // Clamp to border.
+  ZeroFill,        // the whole-span-outside fill
+  LeadingZero,     // zeros before the image (diagonal: wholly beyond the near edge on y)
+  LeadingZeroX,    // diagonal: zeros wholly beyond the near edge on x
+  LeadingMasked,   // general path: masked gather and blend before the full groups
+  Full,            // general path: all sixteen corners inside
+  TrailingMasked,  // general path: masked gather and blend after them
+  Extra,           // horizontal, transposed window: the run group with a border tap
+  TrailingZero,    // zeros after the image
 };
-inline constexpr int kBilinearGroups = 9;
+inline constexpr int kBilinearGroups = 17;
 const char* groupName(BilinearGroup group);
-char groupLetter(BilinearGroup group);  // g c f n R e t l x
+char groupLetter(BilinearGroup group);  // g c f n R e t l x, Z z w m F M E o
+
+// How a row pass of a horizontal run treats its row (clamp to border): the
+// row's values (and blending them in on pass 2), zeros for a pass 1 whose
+// row lies above the image, out - wy out for a pass 2 whose row lies below.
+enum class PassForm { None, Row, Zero, Scaling };
+const char* passFormName(PassForm form);
 
 struct BilinearTrace {
+  unsigned sampler = 18;
   BilinearSetup setup;
   BilinearPath path = BilinearPath::General;
   LoopKind kind = LoopKind::None;  // horizontal run paths
   int passes = 0;                  // row passes of the run (horizontal, diagonal); constant-row: rows read
   int32_t rows[2] = {0, 0};
+  PassForm passForm[2] = {PassForm::None, PassForm::None};  // clamp to border, horizontal run
   WindowEnd windowEnd = WindowEnd::None;
-  int64_t edgeTapGroup = -1;  // transposed window: the group done with an edge-texel tap
+  // Transposed window: the group done with an edge-texel tap (clamp to
+  // edge) or, as its final value, with a border tap (clamp to border).
+  int64_t edgeTapGroup = -1;
+  // Clamp to border: the group pass 1 did with a border tap and the far edge
+  // group read again, pass 2 having been the scaling form.
+  int64_t extraRewritten = -1;
+  // Clamp to border: whether the whole-span-outside test was made (the
+  // span's pixel indices do not wrap), and the lane that found the span
+  // outside, or -1.
+  bool outsideTestMade = false;
+  int outsideLane = -1;
+  uint64_t inlineEdgeGroups = 0;  // constant-row edge groups with an infinite lane, blended in place
   std::vector<BilinearGroup> groups;
   std::vector<bool> predicted;  // per group: the reads it relies on lie inside their models' contract
   uint64_t read4Calls = 0, singleReads = 0, texelLoads = 0;
+  uint64_t calleeLoads = 0;    // texels the four-pixel and single-pixel reads called load (clamp to border)
   bool loadedOutside = false;  // a load of the span's own addressed a texel outside the image
   uint64_t groupsOf(BilinearGroup group) const;
   std::string zones() const;  // one letter per group
@@ -213,15 +269,49 @@ struct BilinearSpanResult {
   BilinearTrace trace;
 };
 
+// ---------------------------------------------------------------------------
+// Clamp to edge (sampler 18).
+
 // The whole routine of slot 18 in one layout.
 BilinearSpanResult bilinearEdgeSpan(const unorm8_rgx::ImageDescriptor& image, Layout layout, const SpanArgs& args);
 // The entry and the decision alone, for spans too long to write out.
 BilinearTrace bilinearEdgeClassify(const unorm8_rgx::ImageDescriptor& image, const SpanArgs& args);
 // The general path for every group of the span, whatever the decision.
 SpanOutput bilinearEdgeGeneralPath(const unorm8_rgx::ImageDescriptor& image, Layout layout, const SpanArgs& args);
-// The groups where the two layouts' sliding windows may give different
-// entries: the group the transposed window does with an edge-texel tap,
-// which the interleaved window leaves to the far edge group.
+
+// ---------------------------------------------------------------------------
+// Clamp to border (sampler 17).
+
+// The whole-span-outside test on all four lanes of the first and last
+// positions, made only when firstIndex + count - 1 stays within int32 (else
+// the two positions need not bound the span): the lane that finds the span
+// outside, or -1.
+struct OutsideTest {
+  bool made = false;
+  int lane = -1;
+};
+OutsideTest wholeSpanOutside(const unorm8_rgx::ImageDescriptor& image, const SpanArgs& args);
+
+// The whole routine of slot 17 in one layout.
+BilinearSpanResult bilinearBorderSpan(const unorm8_rgx::ImageDescriptor& image, Layout layout, const SpanArgs& args);
+// The entry and the decision alone (the zero fill included).
+BilinearTrace bilinearBorderClassify(const unorm8_rgx::ImageDescriptor& image, const SpanArgs& args);
+// The general path's five stages for every group of the span, whatever the
+// decision.
+SpanOutput bilinearBorderGeneralPath(const unorm8_rgx::ImageDescriptor& image, Layout layout, const SpanArgs& args);
+
+// Either address mode by its sampler index, 17 (clamp to border) or 18
+// (clamp to edge).
+BilinearSpanResult bilinearSpan(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, Layout layout,
+                                const SpanArgs& args);
+BilinearTrace bilinearClassify(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, const SpanArgs& args);
+SpanOutput bilinearGeneralPath(unsigned sampler, const unorm8_rgx::ImageDescriptor& image, Layout layout,
+                               const SpanArgs& args);
+
+// Both address modes: the groups where the two layouts' sliding windows may
+// give different entries: the group the transposed window does with an
+// edge-texel tap, or ends on with a border tap, which the interleaved window
+// leaves to the far edge group.
 std::vector<bool> layoutsMayDiffer(const BilinearTrace& transposed);
 
 std::string describeBilinearTrace(const BilinearTrace& trace);

@@ -51,7 +51,7 @@ std::string buildLayoutParamName(const ::testing::TestParamInfo<std::tuple<Build
 std::string PendingSlots::list() const {
   std::string s;
   for (const std::string& p : pending_) s += (s.empty() ? "" : ", ") + p;
-  return "routines not built yet (null slots): " + s;
+  return "null slots: " + s;
 }
 
 const std::vector<ImageShape>& read4Shapes() {

@@ -54,11 +54,15 @@ std::string buildLayoutParamName(const ::testing::TestParamInfo<std::tuple<Build
                                               ::testing::ValuesIn(::rgx::test::kLayouts)),                   \
                            ::rgx::test::buildLayoutParamName)
 
-// Samplers whose routine is still a null slot, collected so that a test can
-// check the others and then say which were missing.
+// Slots that hold no routine, collected so that a test can check the others
+// and then say which were missing. Every slot of every table holds its
+// routine: a null one fails the test that meets it.
 class PendingSlots {
  public:
-  void note(const std::string& what) { pending_.insert(what); }
+  void note(const std::string& what) {
+    ADD_FAILURE() << what << ": the slot is null, yet every slot holds its routine";
+    pending_.insert(what);
+  }
   bool any() const { return !pending_.empty(); }
   std::string list() const;
 

@@ -21,16 +21,7 @@ const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 using namespace span_table;
-int path(BP p) { return static_cast<int>(p); }
-int kind(LK k) { return static_cast<int>(k); }
-int end(WE e) { return static_cast<int>(e); }
 
-// Pixels from..to-1 read texel (column, row) alone.
-std::vector<PixelTexel> same(int from, int to, int32_t column, int32_t row) {
-  std::vector<PixelTexel> r;
-  for (int m = from; m < to; ++m) r.push_back({m, column, row});
-  return r;
-}
 // Pixels 0..n-1 at x0 + dx m on texel centres (or beyond an edge) of row
 // `row`: the texel of that column, clamped to the image.
 std::vector<PixelTexel> centres(int n, float x0, float dx, int32_t width, int32_t row) {
@@ -42,67 +33,17 @@ std::vector<PixelTexel> centres(int n, float x0, float dx, int32_t width, int32_
   }
   return r;
 }
-std::vector<PixelTexel> join(std::vector<PixelTexel> a, const std::vector<PixelTexel>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-// R bytes 0, 255, 0, 255, ... and G 0 along row 0.
-std::vector<TexelValue> alternatingRow(int32_t width) {
-  std::vector<TexelValue> t;
-  for (int32_t x = 0; x < width; ++x) t.push_back({x, 0, static_cast<uint8_t>(x % 2 ? 255 : 0), 0});
-  return t;
-}
-std::vector<PixelBits> redBits(int from, std::initializer_list<uint32_t> bits) {
-  std::vector<PixelBits> r;
-  int m = from;
-  for (uint32_t b : bits) r.push_back({m++, 0, b});
-  return r;
-}
-
 std::vector<SpanCase> makeCases() {
   std::vector<SpanCase> cases;
-  auto add = [&](std::string name, ImageShape shape, F4 origin, F4 step, int32_t firstIndex,
-                 uint64_t count) -> SpanCase& {
-    SpanCase c;
-    c.name = std::move(name);
-    c.shape = shape;
-    c.samplers = {smp::kLinearEdge};
-    c.origin = origin;
-    c.step = step;
-    c.firstIndex = firstIndex;
-    c.count = count;
-    cases.push_back(c);
-    return cases.back();
+  cases.reserve(256);
+  auto add = [&](std::string name, ImageShape shape, F4 origin, F4 step, int32_t first, uint64_t count) -> SpanCase& {
+    return addCase(cases, smp::kLinearEdge, std::move(name), shape, origin, step, first, count);
   };
   const ImageShape w8 = image2d(8, 4), w8h8 = image2d(8, 8, 6);
 
   // ---- entry and decision -------------------------------------------------------
   {
-    struct Zero {
-      const char* name;
-      F4 origin, step;
-      BP path;
-    };
-    const Zero zero[] = {
-        {"general", xy(1.5f, 1.5f), xy(0.5f, 0.5f), BP::General},
-        {"constant span", xy(2.5f, 1.5f), xy(0.0f, 0.0f), BP::ConstantSpan},
-        {"constant-row rightward", xy(1.3f, 1.5f), xy(0.5f, 0.0f), BP::ConstantRowRight},
-        {"constant-row leftward", xy(1.3f, 1.5f), xy(-0.5f, 0.0f), BP::ConstantRowLeft},
-        {"horizontal rightward", xy(1.3f, 1.5f), xy(1.0f, 0.0f), BP::HorizontalRight},
-        {"horizontal leftward", xy(1.3f, 1.5f), xy(-1.0f, 0.0f), BP::HorizontalLeft},
-        {"diagonal 0", xy(1.3f, 1.5f), xy(1.0f, 1.0f), BP::Diagonal0},
-        {"diagonal 1", xy(1.3f, 1.5f), xy(-1.0f, 1.0f), BP::Diagonal1},
-        {"diagonal 2", xy(1.3f, 1.5f), xy(1.0f, -1.0f), BP::Diagonal2},
-        {"diagonal 3", xy(1.3f, 1.5f), xy(-1.0f, -1.0f), BP::Diagonal3},
-    };
-    for (const Zero& z : zero) {
-      SpanCase& c = add(std::string("count 0, ") + z.name + ": nothing read or written", w8, z.origin, z.step, 0, 0);
-      c.read4Calls = 0;
-      c.loads = 0;
-      c.bilinearPath = path(z.path);
-      c.zones = "";
-      c.singleReads = z.path == BP::ConstantSpan ? 1 : 0;
-    }
+    addCountZeroCases(cases, smp::kLinearEdge);
     SpanCase& c = add("count 2^64 - 1: no group, the constant span still samples", w8, xy(2.5f, 1.5f),
                       xy(0.0f, 0.0f), 3, ~uint64_t{0});
     c.bilinearPath = path(BP::ConstantSpan);
@@ -829,6 +770,79 @@ std::vector<SpanCase> makeCases() {
 
 }  // namespace
 
+namespace span_table {
+
+std::vector<PixelTexel> same(int from, int to, int32_t column, int32_t row) {
+  std::vector<PixelTexel> r;
+  for (int m = from; m < to; ++m) r.push_back({m, column, row});
+  return r;
+}
+std::vector<PixelTexel> join(std::vector<PixelTexel> a, const std::vector<PixelTexel>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+SpanCase& addCase(std::vector<SpanCase>& cases, unsigned sampler, std::string name, ImageShape shape,
+                  std::array<float, 4> origin, std::array<float, 4> step, int32_t firstIndex, uint64_t count) {
+  SpanCase c;
+  c.name = std::move(name);
+  c.shape = shape;
+  c.samplers = {sampler};
+  c.origin = origin;
+  c.step = step;
+  c.firstIndex = firstIndex;
+  c.count = count;
+  cases.push_back(c);
+  return cases.back();
+}
+
+void addCountZeroCases(std::vector<SpanCase>& cases, unsigned sampler) {
+  using BP = model::BilinearPath;
+  struct Zero {
+    const char* name;
+    std::array<float, 4> origin, step;
+    BP path;
+  };
+  const Zero zero[] = {
+      {"zero fill", xy(-5.0f, 1.5f), xy(1.0f, 0.0f), BP::ZeroFill},
+      {"general", xy(1.5f, 1.5f), xy(0.5f, 0.5f), BP::General},
+      {"constant span", xy(2.5f, 1.5f), xy(0.0f, 0.0f), BP::ConstantSpan},
+      {"constant-row rightward", xy(1.3f, 1.5f), xy(0.5f, 0.0f), BP::ConstantRowRight},
+      {"constant-row leftward", xy(1.3f, 1.5f), xy(-0.5f, 0.0f), BP::ConstantRowLeft},
+      {"horizontal rightward", xy(1.3f, 1.5f), xy(1.0f, 0.0f), BP::HorizontalRight},
+      {"horizontal leftward", xy(1.3f, 1.5f), xy(-1.0f, 0.0f), BP::HorizontalLeft},
+      {"diagonal 0", xy(1.3f, 1.5f), xy(1.0f, 1.0f), BP::Diagonal0},
+      {"diagonal 1", xy(1.3f, 1.5f), xy(-1.0f, 1.0f), BP::Diagonal1},
+      {"diagonal 2", xy(1.3f, 1.5f), xy(1.0f, -1.0f), BP::Diagonal2},
+      {"diagonal 3", xy(1.3f, 1.5f), xy(-1.0f, -1.0f), BP::Diagonal3},
+  };
+  const bool border = sampler == smp::kLinearClamp;
+  for (const Zero& z : zero) {
+    if (z.path == BP::ZeroFill && !border) continue;  // clamp to edge has no zero fill
+    SpanCase& c = addCase(cases, sampler, std::string("count 0, ") + z.name + ": nothing read or written",
+                          image2d(8, 4), z.origin, z.step, 0, 0);
+    c.read4Calls = 0;
+    c.loads = 0;
+    c.bilinearPath = path(z.path);
+    c.zones = "";
+    c.singleReads = z.path == BP::ConstantSpan ? 1 : 0;
+    if (border) c.outsideTestMade = 1;
+  }
+}
+
+std::vector<TexelValue> alternatingRow(int32_t width) {
+  std::vector<TexelValue> t;
+  for (int32_t x = 0; x < width; ++x) t.push_back({x, 0, static_cast<uint8_t>(x % 2 ? 255 : 0), 0});
+  return t;
+}
+std::vector<PixelBits> redBits(int from, std::initializer_list<uint32_t> bits) {
+  std::vector<PixelBits> r;
+  int m = from;
+  for (uint32_t b : bits) r.push_back({m++, 0, b});
+  return r;
+}
+
+}  // namespace span_table
+
 std::string runs(const std::string& counts) {
   std::string out;
   for (std::size_t i = 0; i < counts.size();) {
@@ -845,6 +859,10 @@ const std::vector<SpanCase>& bilinearEdgeCases() {
   return cases;
 }
 
+const std::vector<SpanCase>& bilinearCases(unsigned sampler) {
+  return sampler == smp::kLinearClamp ? bilinearBorderCases() : bilinearEdgeCases();
+}
+
 void prepareCaseImage(TestImage& image, const SpanCase& c) {
   prepareSpanImage(image, c.name);
   for (const TexelValue& t : c.texels) {
@@ -854,10 +872,11 @@ void prepareCaseImage(TestImage& image, const SpanCase& c) {
   }
 }
 
-std::string bilinearCaseViolations(const SpanCase& c, model::Layout layout, const TestImage& image,
+std::string bilinearCaseViolations(const SpanCase& c, unsigned sampler, model::Layout layout, const TestImage& image,
                                    const model::SpanOutput& out) {
-  std::string broken = spanCaseViolations(c, smp::kLinearEdge, image, out);
+  std::string broken = spanCaseViolations(c, sampler, image, out);
   const uint64_t pixels = 4 * out.groups;
+  const bool border = sampler == smp::kLinearClamp;
   for (const PixelBits& b : c.bits) {
     if (static_cast<uint64_t>(b.pixel) >= pixels) continue;
     const float got = model::spanPixel(out, static_cast<uint64_t>(b.pixel)).v[b.channel];
@@ -869,23 +888,52 @@ std::string bilinearCaseViolations(const SpanCase& c, model::Layout layout, cons
   const model::ImageView view = model::viewOf(*image.descriptor());
   for (const PixelSample& s : c.singleSamples) {
     if (static_cast<uint64_t>(s.pixel) >= pixels) continue;
-    const model::Coord coord{{s.x, s.y, model::limitedOriginLane(c.origin[2]), model::limitedOriginLane(c.origin[3])}};
-    const model::Colour want = model::readImageF(model::Family::Read2D, model::samplerFromIndex(smp::kLinearEdge), view, coord);
+    // Clamp to edge samples from the limited origin, clamp to border from
+    // the origin as passed.
+    const float o2 = border ? c.origin[2] : model::limitedOriginLane(c.origin[2]);
+    const float o3 = border ? c.origin[3] : model::limitedOriginLane(c.origin[3]);
+    const model::Coord coord{{s.x, s.y, o2, o3}};
+    const model::Colour want = model::readImageF(model::Family::Read2D, model::samplerFromIndex(sampler), view, coord);
     const model::Colour got = model::spanPixel(out, static_cast<uint64_t>(s.pixel));
     if (!sameColour(got, want)) {
       broken += "pixel " + std::to_string(s.pixel) + " should be the single-pixel read at (" + describeFloat(s.x) +
                 ", " + describeFloat(s.y) + ") " + colourText(want) + ", is " + colourText(got) + "\n";
     }
   }
+  for (const PixelRange& range : c.nan) {
+    for (uint64_t m = range.from; m < range.to && m < pixels; ++m) {
+      const model::Colour got = model::spanPixel(out, m);
+      bool nan = true;
+      for (float v : got.v) nan = nan && v != v;
+      if (!nan) {
+        broken += "pixel " + std::to_string(m) + " should be NaN in every channel, is " + colourText(got) + "\n";
+        break;
+      }
+    }
+  }
+  for (const PixelWeight& w : c.weighted) {
+    if (static_cast<uint64_t>(w.pixel) >= pixels) continue;
+    const model::Colour t = decodedTexel(image, w.x, w.y);
+    const model::Colour want{{t.v[0] * w.w, t.v[1] * w.w, 0.0f, w.w}};
+    const model::Colour got = model::spanPixel(out, static_cast<uint64_t>(w.pixel));
+    if (!sameColour(got, want)) {
+      broken += "pixel " + std::to_string(w.pixel) + " should be texel (" + std::to_string(w.x) + ", " +
+                std::to_string(w.y) + ") times " + describeFloat(w.w) + " " + colourText(want) + ", is " +
+                colourText(got) + "\n";
+    }
+  }
   for (uint64_t m = 0; m < pixels; ++m) {
     const model::Colour got = model::spanPixel(out, m);
-    if (bitsOf(got.v[2]) != 0u || bitsOf(got.v[3]) != 0x3F800000u) {
-      broken += "pixel " + std::to_string(m) + " should have B +0.0 and A 1.0, is " + colourText(got) + "\n";
+    const bool plain = border ? bitsOf(got.v[2]) == 0u || got.v[2] != got.v[2]
+                              : bitsOf(got.v[2]) == 0u && bitsOf(got.v[3]) == 0x3F800000u;
+    if (!plain) {
+      broken += "pixel " + std::to_string(m) + (border ? " should have B +0.0 or NaN, is " : " should have B +0.0 and A 1.0, is ") +
+                colourText(got) + "\n";
       break;
     }
   }
   if (c.equalsGeneral || c.apartFromGeneral) {
-    const model::SpanOutput general = model::bilinearEdgeGeneralPath(*image.descriptor(), layout, argsOf(c));
+    const model::SpanOutput general = model::bilinearGeneralPath(sampler, *image.descriptor(), layout, argsOf(c));
     const std::string apart = compareSpan(out, general);
     if (c.equalsGeneral && !apart.empty()) broken += "not the general path's entries: " + apart + "\n";
     if (c.apartFromGeneral && apart.empty()) broken += "every entry is the general path's\n";
@@ -909,6 +957,16 @@ std::string bilinearTraceViolations(const SpanCase& c, const model::BilinearTrac
     say("window end", model::windowEndName(t.windowEnd), model::windowEndName(static_cast<model::WindowEnd>(c.windowEnd)));
   }
   if (c.passes >= 0 && t.passes != c.passes) say("passes", std::to_string(t.passes), std::to_string(c.passes));
+  for (std::size_t i = 0; i < c.passForms.size(); ++i) {
+    const auto want = static_cast<model::PassForm>(c.passForms[i]);
+    if (t.passForm[i] != want) say("pass " + std::to_string(i + 1), model::passFormName(t.passForm[i]), model::passFormName(want));
+  }
+  if (c.outsideTestMade >= 0 && t.outsideTestMade != (c.outsideTestMade == 1)) {
+    say("whole-span-outside test made", std::to_string(t.outsideTestMade), std::to_string(c.outsideTestMade));
+  }
+  if (c.outsideLane >= 0 && t.outsideLane != c.outsideLane) {
+    say("outside lane", std::to_string(t.outsideLane), std::to_string(c.outsideLane));
+  }
   for (std::size_t i = 0; i < c.rows.size(); ++i) {
     if (t.rows[i] != c.rows[i]) say("row " + std::to_string(i), std::to_string(t.rows[i]), std::to_string(c.rows[i]));
   }
@@ -924,6 +982,15 @@ std::string bilinearTraceViolations(const SpanCase& c, const model::BilinearTrac
   }
   if (c.loads >= 0 && t.texelLoads != static_cast<uint64_t>(c.loads)) {
     say("texel loads", std::to_string(t.texelLoads), std::to_string(c.loads));
+  }
+  if (c.inlineEdgeGroups >= 0 && t.inlineEdgeGroups != static_cast<uint64_t>(c.inlineEdgeGroups)) {
+    say("edge groups blended in place", std::to_string(t.inlineEdgeGroups), std::to_string(c.inlineEdgeGroups));
+  }
+  if (c.edgeTapGroup >= -1 && t.edgeTapGroup != c.edgeTapGroup) {
+    say("border-tap group", std::to_string(t.edgeTapGroup), std::to_string(c.edgeTapGroup));
+  }
+  if (c.extraRewritten >= -1 && t.extraRewritten != c.extraRewritten) {
+    say("border-tap group read again", std::to_string(t.extraRewritten), std::to_string(c.extraRewritten));
   }
   return broken;
 }

@@ -16,10 +16,18 @@ namespace rgx::test {
 using model::Layout;
 
 // The samplers whose span slots this family serves: the generic loops, the
-// nearest clamp-to-border fast path and the bilinear clamp-to-edge fast path
-// (17 has a fast path of its own, not covered here).
-inline constexpr unsigned kSpanSamplers[] = {0, 1, 2, 8, 9, 10, 11, 12, 16, 18, 24, 25, 26, 27, 28};
+// nearest clamp-to-border fast path and the two bilinear fast paths.
+inline constexpr unsigned kSpanSamplers[] = {0, 1, 2, 8, 9, 10, 11, 12, 16, 17, 18, 24, 25, 26, 27, 28};
+inline constexpr unsigned kBilinearSpanSamplers[] = {18, 17};
 inline constexpr unsigned kNearestBorderSamplers[] = {1, 9};
+
+// A span of origin (x0, y0), step (dx, dy), zeros in lanes 2 and 3.
+inline model::SpanArgs makeSpan(float x0, float y0, float dx, float dy, int32_t firstIndex, uint64_t count) {
+  model::SpanArgs a;
+  a.origin[0] = x0, a.origin[1] = y0, a.step[0] = dx, a.step[1] = dy;
+  a.firstIndex = firstIndex, a.count = count;
+  return a;
+}
 
 // Transposed slot 2563 + s, plain slot 513 + s.
 const void* spanRoutine(const Tables& tables, Layout layout, unsigned sampler);

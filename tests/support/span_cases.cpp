@@ -40,10 +40,6 @@ std::vector<PixelTexel> columns(int from, int to, int32_t column0, int32_t row) 
   for (int m = from; m < to; ++m) r.push_back({m, column0 + (m - from), row});
   return r;
 }
-std::vector<PixelTexel> join(std::vector<PixelTexel> a, const std::vector<PixelTexel>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 std::vector<SpanCase> makeSpanCases() {
   std::vector<SpanCase> c;

@@ -35,6 +35,13 @@ struct PixelSample {
 struct PixelRange {
   uint64_t from, to;  // pixels [from, to)
 };
+// Pixel m is texel (x, y) blended with the border colour by w towards the
+// texel: R and G the decoded channels times w, B +0, A w.
+struct PixelWeight {
+  int pixel;
+  int32_t x, y;
+  float w;
+};
 
 struct SpanCase {
   std::string name;
@@ -57,7 +64,7 @@ struct SpanCase {
   bool ownIndex = false;      // every pixel m samples at step * float(firstIndex + m) + origin
   bool allEqual = false;      // every entry equals entry 0
 
-  // The bilinear clamp-to-edge fast path (sampler 18) says more.
+  // The bilinear fast paths (samplers 17 and 18) say more.
   int bilinearPath = -1;          // a model::BilinearPath
   int loopKind = -1;              // a model::LoopKind
   int windowEnd = -1;             // a model::WindowEnd
@@ -71,6 +78,15 @@ struct SpanCase {
   bool equalsGeneral = false;     // every entry is the general path's, bit for bit
   bool apartFromGeneral = false;  // some entry is not
   bool classifyOnly = false;      // too long to write out: the decision alone
+  // Clamp to border (sampler 17).
+  std::vector<PixelRange> nan = {};          // NaN in R, G, B and A
+  std::vector<PixelWeight> weighted = {};    // the border blended with a texel: w times it, alpha w
+  std::vector<int> passForms = {};           // model::PassForm of pass 1 and pass 2
+  int outsideTestMade = -1;                  // 0 or 1: whether the whole-span-outside test is made
+  int outsideLane = -1;                      // the lane that finds the span outside
+  int inlineEdgeGroups = -1;                 // constant-row edge groups blended in place
+  int edgeTapGroup = -2;                     // the group ending on a border tap, or -1 for none
+  int extraRewritten = -2;                   // the border-tap group the far edge group reads again, or -1
 };
 
 // Shorthands of the tables.
@@ -78,11 +94,32 @@ namespace span_table {
 inline float p2(int e) { return std::ldexp(1.0f, e); }
 inline std::array<float, 4> xy(float x, float y) { return {x, y, 0.0f, 0.0f}; }
 inline ImageShape image2d(int32_t w, int32_t h, uint32_t pad = 0) { return {ImageKind::D2, w, h, 1, pad, 0}; }
+// The bilinear statements as the table holds them.
+inline int path(model::BilinearPath p) { return static_cast<int>(p); }
+inline int kind(model::LoopKind k) { return static_cast<int>(k); }
+inline int end(model::WindowEnd e) { return static_cast<int>(e); }
+// Pixels from..to-1 read texel (column, row) alone.
+std::vector<PixelTexel> same(int from, int to, int32_t column, int32_t row);
+std::vector<PixelTexel> join(std::vector<PixelTexel> a, const std::vector<PixelTexel>& b);
+// R bytes 0, 255, 0, 255, ... and G 0 along row 0.
+std::vector<TexelValue> alternatingRow(int32_t width);
+// Channel R of pixels from, from + 1, ... holds these bits.
+std::vector<PixelBits> redBits(int from, std::initializer_list<uint32_t> bits);
+// Appends a case of one sampler and hands it back for its statements; a
+// table reserves room first, so that the references stay valid.
+SpanCase& addCase(std::vector<SpanCase>& cases, unsigned sampler, std::string name, ImageShape shape,
+                  std::array<float, 4> origin, std::array<float, 4> step, int32_t firstIndex, uint64_t count);
+// Count 0 on every path of a bilinear fast path (17: the zero fill too):
+// nothing read or written, but the constant span's one sample.
+void addCountZeroCases(std::vector<SpanCase>& cases, unsigned sampler);
 }  // namespace span_table
 
 const std::vector<SpanCase>& spanCases();
-// The table of sampler 18.
+// The table of sampler 18, and of sampler 17.
 const std::vector<SpanCase>& bilinearEdgeCases();
+const std::vector<SpanCase>& bilinearBorderCases();
+// The table of sampler 17 or 18.
+const std::vector<SpanCase>& bilinearCases(unsigned sampler);
 // One letter per group: runs("R3e1t2") is "RRRett".
 std::string runs(const std::string& counts);
 
@@ -104,12 +141,14 @@ std::string spanCaseViolations(const SpanCase& c, unsigned sampler, const TestIm
 // generic loop. A load outside the image breaks every case.
 std::string spanTraceViolations(const SpanCase& c, unsigned sampler, const model::SpanTrace& trace);
 
-// Sampler 18: where the output breaks the colour statements above and the
-// bilinear ones (bits, single-pixel samples, the general path; B +0.0 and A
-// 1.0 in every entry), and where the bilinear trace breaks the statements on
-// path, kind, window end, passes, rows, zones and reads. A load of the
-// span's own outside the image breaks every case.
-std::string bilinearCaseViolations(const SpanCase& c, model::Layout layout, const TestImage& image,
+// Samplers 17 and 18: where the output breaks the colour statements above
+// and the bilinear ones (bits, single-pixel samples, the general path, NaN
+// pixels, border blends; B +0.0 and A 1.0 in every entry of sampler 18, B
+// +0.0 or NaN in every entry of sampler 17), and where the bilinear trace
+// breaks the statements on path, kind, window end, passes and their forms,
+// rows, zones, reads and the border-tap group. A load of the span's own
+// outside the image breaks every case.
+std::string bilinearCaseViolations(const SpanCase& c, unsigned sampler, model::Layout layout, const TestImage& image,
                                    const model::SpanOutput& output);
 std::string bilinearTraceViolations(const SpanCase& c, const model::BilinearTrace& trace);
 

@@ -118,6 +118,7 @@ model::SpanArgs drawSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& image, uns
   const bool oneRow = image.rowPitch == 0;
   const bool fastPath = model::hasNearestBorderFastPath(sampler);
   if (sampler == 18 && rng() % 2 == 0) return drawBilinearSpan(rng, image);
+  if (sampler == 17 && rng() % 2 == 0) return drawBorderSpan(rng, image);
   model::SpanArgs a;
   a.count = drawCount(rng);
   a.firstIndex = drawFirstIndex(rng, a.count);
@@ -287,6 +288,73 @@ model::SpanArgs drawBilinearSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& im
   if (rng() % 16 == 0) {
     a.origin[2] = anyFloat(rng), a.origin[3] = anyFloat(rng);
     a.step[2] = anyFloat(rng), a.step[3] = anyFloat(rng);
+  }
+  return a;
+}
+
+model::SpanArgs drawBorderSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& image) {
+  if (rng() % 2 == 0) return drawBilinearSpan(rng, image);
+  const int32_t w = image.maxIndex[0] + 1, h = image.maxIndex[1] + 1;
+  model::SpanArgs a;
+  a.firstIndex = rng() % 3 == 0 ? 0 : uniformInt(rng, -100, 100);
+  const float first = static_cast<float>(a.firstIndex);
+  // A fraction of the origin's taps: 0 (coincident taps) or between.
+  auto fraction = [&] {
+    static const float kFractions[] = {0.0f, 0.25f, 0.75f, 0.3f, 0.8f, 0.5f};
+    return rng() % 4 == 0 ? uniform(rng, 0.0f, 1.0f) : pick(rng, kFractions);
+  };
+  // A row: inside, or between row -1 and 0, or between the last row and the
+  // one below it.
+  auto row = [&] {
+    switch (rng() % 4) {
+      case 0: return -0.5f + uniform(rng, 0.01f, 0.99f);
+      case 1: return static_cast<float>(h) - 0.5f + uniform(rng, 0.01f, 0.99f);
+      default: return static_cast<float>(uniformInt(rng, 0, h - 1)) + 0.5f + (rng() % 2 ? 0.0f : fraction());
+    }
+  };
+  switch (rng() % 4) {
+    case 0:
+    case 1: {
+      // Along a row, the run's last group reaching the far edge: rightward
+      // its highest tap at W (or one off), leftward its lowest at -1.
+      static const int32_t kSteps[] = {1, -1, 1, -1, 1, -1, 2, -2, 3, -3};
+      const int32_t sx = pick(rng, kSteps);
+      const float f = rng() % 4 == 0 ? 0.0f : fraction();
+      const int32_t kx = f == 0.0f ? 0 : 1;
+      const int32_t groups = uniformInt(rng, 0, 5);
+      const int32_t last = sx > 0 ? w - 3 * sx - kx : -1 - 3 * sx;  // lane-0 tap of the group at the edge
+      const int32_t ax = last - 4 * sx * groups + uniformInt(rng, -1, 1) * (rng() % 3 == 0 ? 1 : 0);
+      a.origin[0] = static_cast<float>(ax - sx * a.firstIndex) + 0.5f + f;
+      a.step[0] = static_cast<float>(sx);
+      a.step[1] = rng() % 4 == 0 ? -0.0f : 0.0f;
+      a.origin[1] = row();
+      a.count = static_cast<uint64_t>(4 * (groups + 1 + uniformInt(rng, 0, 2)) - uniformInt(rng, 0, 3));
+      break;
+    }
+    case 2: {
+      // Along a row with a fractional step, from beyond or across an edge;
+      // now and then a step whose later pixels lie at +-inf.
+      static const float kSteps[] = {0.5f, -0.5f, 0.75f, -0.75f, 0.3f, 1.25f, -1.5f, 2.5f, 1.0e38f, -2.0e38f};
+      a.step[0] = pick(rng, kSteps);
+      const float start = rng() % 2 ? static_cast<float>(uniformInt(rng, -6, 1)) : static_cast<float>(w + uniformInt(rng, -2, 6));
+      a.origin[0] = start + fraction() - a.step[0] * first;
+      a.origin[1] = row();
+      a.count = rng() % 81;
+      break;
+    }
+    default: {
+      // A diagonal entering or passing the image across a corner.
+      a.step[0] = static_cast<float>(uniformInt(rng, -3, 3));
+      a.step[1] = static_cast<float>(rng() % 2 ? uniformInt(rng, 1, 3) : uniformInt(rng, -3, -1));
+      const float x = a.step[0] > 0 ? static_cast<float>(-uniformInt(rng, 1, 12))
+                                    : static_cast<float>(w + uniformInt(rng, 0, 12));
+      const float y = a.step[1] > 0 ? static_cast<float>(-uniformInt(rng, 1, 12))
+                                    : static_cast<float>(h + uniformInt(rng, 0, 12));
+      a.origin[0] = (a.step[0] == 0.0f ? static_cast<float>(uniformInt(rng, -1, w)) : x) + fraction() - a.step[0] * first;
+      a.origin[1] = y + fraction() - a.step[1] * first;
+      a.count = rng() % 81;
+      break;
+    }
   }
   return a;
 }

@@ -48,19 +48,38 @@ const std::vector<ImageShape>& bilinearSpanShapes();
 // which the exact tap checks turn down.
 model::SpanArgs drawBilinearSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& image);
 
+// A span for the clamp-to-border fast path: half of them drawBilinearSpan's,
+// the others row spans whose runs end on the far edge (where the transposed
+// window takes its border tap), on the first or last row pair (the border
+// row passes), row spans with fractional steps across an edge, and
+// diagonals entering across a corner; lanes 2 and 3 hold 0.
+model::SpanArgs drawBorderSpan(Rng& rng, const unorm8_rgx::ImageDescriptor& image);
+
 // The random spans of the bilinear tests, the same for the library tests
 // and the model's reach test: per shape of bilinearSpanShapes an image of
-// random bytes (flush against a guard page), then `perShape` spans.
+// random bytes (flush against a guard page), then `perShape` spans of the
+// sampler's draw (drawBorderSpan for 17, drawBilinearSpan for 18).
 inline constexpr uint64_t kBilinearSpanSeed = 9100;
 inline constexpr int kBilinearSpansPerShape = 400;
 template <class Visit>  // Visit(const TestImage&, const model::SpanArgs&)
-void forEachBilinearSpan(Visit&& visit, uint64_t seed = kBilinearSpanSeed, int perShape = kBilinearSpansPerShape) {
+void forEachBilinearSpan(Visit&& visit, uint64_t seed = kBilinearSpanSeed, int perShape = kBilinearSpansPerShape,
+                         unsigned sampler = 18) {
   Rng rng(seed);
   for (const ImageShape& shape : bilinearSpanShapes()) {
     TestImage image(shape);
     image.fillRandom(rng);
-    for (int n = 0; n < perShape; ++n) visit(image, drawBilinearSpan(rng, *image.descriptor()));
+    for (int n = 0; n < perShape; ++n) {
+      visit(image, sampler == 17 ? drawBorderSpan(rng, *image.descriptor()) : drawBilinearSpan(rng, *image.descriptor()));
+    }
   }
+}
+
+// The same for the clamp-to-border fast path.
+inline constexpr uint64_t kBorderSpanSeed = 9600;
+inline constexpr int kBorderSpansPerShape = 800;
+template <class Visit>  // Visit(const TestImage&, const model::SpanArgs&)
+void forEachBorderSpan(Visit&& visit, uint64_t seed = kBorderSpanSeed, int perShape = kBorderSpansPerShape) {
+  forEachBilinearSpan(visit, seed, perShape, 17);
 }
 
 }  // namespace rgx::test

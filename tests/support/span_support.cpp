@@ -1,5 +1,7 @@
 #include "span_support.hpp"
 
+#include <limits>
+
 #include "crash_note.hpp"
 #include "gather2d_cases.hpp"
 #include "pixel_reads.hpp"
@@ -20,8 +22,8 @@ std::string checkSpanAgainstModel(Build build, const void* routine, Layout layou
   if (modelOut != nullptr) *modelOut = want;
   if (buffersOut != nullptr) *buffersOut = std::move(got);
   if (broken.empty()) return "";
-  const std::string trace = sampler == 18
-                                ? model::describeBilinearTrace(model::bilinearEdgeSpan(*image.descriptor(), layout, args).trace)
+  const std::string trace = sampler == 17 || sampler == 18
+                                ? model::describeBilinearTrace(model::bilinearSpan(sampler, *image.descriptor(), layout, args).trace)
                                 : describeTrace(want.trace);
   return broken + "\n  " + unorm8_rgx::host::buildName(build) + " " +
          (layout == Layout::Transposed ? "transposed" : "interleaved") + ", " + samplerName(sampler) + ", " +
@@ -37,12 +39,12 @@ model::SpanOutput callSpanInto(Build build, Layout layout, unsigned sampler, con
   return outputOf(out, groups);
 }
 
-OwnReads bilinearEdgeOwnReads(Build build, Layout layout, const TestImage& image, const model::SpanArgs& args,
-                              const model::BilinearTrace& t, const model::SpanOutput& got) {
+OwnReads bilinearOwnReads(unsigned sampler, Build build, Layout layout, const TestImage& image,
+                          const model::SpanArgs& args, const model::BilinearTrace& t, const model::SpanOutput& got) {
   using model::BilinearGroup;
   using model::BilinearPath;
   const Tables tables = tablesOf(build);
-  const ReadSlot single = readSlotAt(unorm8_rgx::Transposed_read_2d_ff + 18);
+  const ReadSlot single = readSlotAt(unorm8_rgx::Transposed_read_2d_ff + sampler);
   const float* o = t.setup.origin;
   const bool constantRow = t.path == BilinearPath::ConstantRowRight || t.path == BilinearPath::ConstantRowLeft;
   const bool row = constantRow || t.path == BilinearPath::HorizontalRight || t.path == BilinearPath::HorizontalLeft;
@@ -51,14 +53,34 @@ OwnReads bilinearEdgeOwnReads(Build build, Layout layout, const TestImage& image
   model::PixelIndex running = model::firstPixelIndex(args.firstIndex);
   for (uint64_t g = 0; g < t.groups.size(); model::advance(running), ++g) {
     const BilinearGroup kind = t.groups[g];
-    if (kind == BilinearGroup::Run || kind == BilinearGroup::General) continue;
-    r.mask[g] = true;
+    switch (kind) {
+      case BilinearGroup::Run:
+      case BilinearGroup::Extra:
+      case BilinearGroup::General:
+      case BilinearGroup::LeadingMasked:
+      case BilinearGroup::Full:
+      case BilinearGroup::TrailingMasked: continue;
+      case BilinearGroup::ZeroFill:
+      case BilinearGroup::LeadingZero:
+      case BilinearGroup::LeadingZeroX:
+      case BilinearGroup::TrailingZero:
+        r.mask[g] = true;
+        model::fillGroups(r.want, g, g + 1, model::borderColour());
+        continue;
+      default: break;
+    }
     const model::PixelIndex index = constantRow ? running : model::freshPixelIndex(args.firstIndex, g);
     model::GroupPositions p;
+    bool infinite = false;
     for (int k = 0; k < 4; ++k) {
       p.x[k] = model::spanPosition(args.step[0], index.t[k], o[0]);
       p.y[k] = row ? o[1] : model::spanPosition(args.step[1], index.t[k], o[1]);
+      infinite = infinite || model::absOf(p.x[k]) == std::numeric_limits<float>::infinity();
     }
+    // Clamp to border blends a constant-row edge group with an infinite
+    // lane itself (NaN there); the model covers it.
+    if (sampler == 17 && constantRow && infinite) continue;
+    r.mask[g] = true;
     if (kind == BilinearGroup::Constant || kind == BilinearGroup::LeadingFill || kind == BilinearGroup::TrailingFill) {
       if (kind != BilinearGroup::Constant && (g == 0 || t.groups[g - 1] != kind)) sample[0] = p.x[0];
       const ReadResult s = libraryRead(tables, single, image.descriptor(), sample);
@@ -67,7 +89,7 @@ OwnReads bilinearEdgeOwnReads(Build build, Layout layout, const TestImage& image
       model::fillGroups(r.want, g, g + 1, c);
       ++r.samples;
     } else {
-      const unorm8_rgx::host::Floats16 q = callRead4(build, tables, layout, 18, image.descriptor(), p.x, p.y);
+      const unorm8_rgx::host::Floats16 q = callRead4(build, tables, layout, sampler, image.descriptor(), p.x, p.y);
       model::Colour pixels[4];
       pixelsOf(q.v, layout, pixels);
       model::storeGroup(r.want, g, pixels);

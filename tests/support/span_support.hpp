@@ -1,5 +1,5 @@
 // The fixture of the span-read tests: slots by build and layout, a call
-// checked against the scalar model, and the slots still to come.
+// checked against the scalar model, and a null slot named.
 #pragma once
 
 #include <string>
@@ -26,26 +26,27 @@ std::string checkSpanAgainstModel(Build build, const void* routine, Layout layou
 model::SpanOutput callSpanInto(Build build, Layout layout, unsigned sampler, const TestImage& image,
                                const model::SpanArgs& args);
 
-// Sampler 18: the groups the model's trace gives to other reads (the
+// Samplers 17 and 18: the groups the model's trace gives to other reads (the
 // constant span, fills, edge groups, the outside groups of the constant-row
 // and diagonal paths), made by the library's own single-pixel and
 // four-pixel reads of the build at the positions the rules give (fresh
 // indices, the constant-row path's running index, y = o.y along a row, a
-// fill's sample at its first pixel). mask[g] marks those groups; the others
-// keep `got`'s entries.
+// fill's sample at its first pixel), and the zero groups of sampler 17 as
+// the border colour. mask[g] marks those groups; the others keep `got`'s
+// entries.
 struct OwnReads {
   model::SpanOutput want;
   std::vector<bool> mask;
   uint64_t reads = 0, samples = 0;
 };
-OwnReads bilinearEdgeOwnReads(Build build, Layout layout, const TestImage& image, const model::SpanArgs& args,
-                              const model::BilinearTrace& trace, const model::SpanOutput& got);
+OwnReads bilinearOwnReads(unsigned sampler, Build build, Layout layout, const TestImage& image,
+                          const model::SpanArgs& args, const model::BilinearTrace& trace, const model::SpanOutput& got);
 
-// Tests over every build and both layouts; a null slot is skipped and named.
+// Tests over every build and both layouts; a null slot fails and is named.
 class SpanTest : public PerBuildLayout {
  protected:
   void SetUp() override;
-  // The slot's routine, or null (then noted as pending).
+  // The slot's routine, or null (then noted: a failure).
   const void* routine(unsigned sampler);
   void skipIfPending();
   std::string check(unsigned sampler, const TestImage& image, const model::SpanArgs& args,

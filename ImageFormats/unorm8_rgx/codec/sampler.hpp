@@ -45,12 +45,9 @@ constexpr AddressMode addressModeOf(unsigned s) { return samplerFromIndex(s).mod
   X(11, normalized, nearest, clamp_repeat, __VA_ARGS__)           \
   X(12, normalized, nearest, clamp_mirrored_repeat, __VA_ARGS__)
 #define RGX_LINEAR_SAMPLERS(X, ...)                  \
-  RGX_LINEAR_SAMPLERS_BUT_17_18(X, __VA_ARGS__)                   \
-  X(17, unnormalized, linear, clamp, __VA_ARGS__)                 \
-  X(18, unnormalized, linear, clamp_edge, __VA_ARGS__)
-// The linear samplers but unnormalized clamp to border and clamp to edge.
-#define RGX_LINEAR_SAMPLERS_BUT_17_18(X, ...)        \
   X(16, unnormalized, linear, clamp_none, __VA_ARGS__)            \
+  X(17, unnormalized, linear, clamp, __VA_ARGS__)                 \
+  X(18, unnormalized, linear, clamp_edge, __VA_ARGS__)            \
   X(24, normalized, linear, clamp_none, __VA_ARGS__)              \
   X(25, normalized, linear, clamp, __VA_ARGS__)                   \
   X(26, normalized, linear, clamp_edge, __VA_ARGS__)              \
@@ -61,12 +58,8 @@ constexpr AddressMode addressModeOf(unsigned s) { return samplerFromIndex(s).mod
 // eight-pixel and span reads).
 #define RGX_FLOAT_RESULT_SAMPLERS(X, ...) RGX_NEAREST_SAMPLERS(X, __VA_ARGS__) RGX_LINEAR_SAMPLERS(X, __VA_ARGS__)
 
-// The span reads built so far: every float-result sampler but 17, whose
-// slots stay pending.
-#define RGX_SPAN_READ_SAMPLERS(X, ...)          \
-  RGX_NEAREST_SAMPLERS(X, __VA_ARGS__)          \
-  RGX_LINEAR_SAMPLERS_BUT_17_18(X, __VA_ARGS__) \
-  X(18, unnormalized, linear, clamp_edge, __VA_ARGS__)
+// The span reads: one per float-result sampler.
+#define RGX_SPAN_READ_SAMPLERS(X, ...) RGX_FLOAT_RESULT_SAMPLERS(X, __VA_ARGS__)
 
 // The eight legal samplers of an integer-result block (read_imagei/ui at float
 // coordinates): nearest filtering only.

@@ -245,14 +245,20 @@ RGX_STAGE Read4Result read4Linear(const ImageDescriptor* image, __m128 x, __m128
   return arrange<L>(gatherFootprints<Colours, false>(image, f, skip, scale, byteMask));
 }
 
-// The four pixels texel by texel, every corner loaded and blended (no run,
-// no skip): sixteen 2-byte loads, decoded blends along x, then y. The general
-// paths of the bilinear span reads (unnormalized coordinates).
+// The four pixels of the footprints texel by texel, every corner blended (no
+// run, no skip): sixteen 2-byte loads, or with Masked none for a corner
+// outside (a negative tap), decoded blends along x, then y.
+template <bool Masked, Layout L>
+RGX_STAGE Read4Result gatherEveryCorner(const ImageDescriptor* image, const Footprints& f) {
+  return arrange<L>(
+      gatherFootprints<ColoursOf<L>, Masked>(image, f, Skips{false, false}, decodeScale(image), byteMaskOf<L>(image)));
+}
+
+// The four pixels at (x, y) so: the general paths of the bilinear span reads
+// (unnormalized coordinates), masked under clamp to border.
 template <AddressMode Mode, Layout L>
 RGX_STAGE Read4Result read4LinearGather(const ImageDescriptor* image, __m128 x, __m128 y) {
-  const Footprints f = footprintsOf<Mode, false>(image, x, y);
-  return arrange<L>(gatherFootprints<ColoursOf<L>, Mode == AddressMode::Clamp>(image, f, Skips{false, false},
-                                                                             decodeScale(image), byteMaskOf<L>(image)));
+  return gatherEveryCorner<Mode == AddressMode::Clamp, L>(image, footprintsOf<Mode, false>(image, x, y));
 }
 
 // ---------------------------------------------------------------------------

@@ -20,9 +20,9 @@
 //
 // Safety: the run paths load only texels whose exact taps the walks have
 // found inside; the general path bounds its taps; the constant-row path
-// bounds its columns by maxIndex.x too (its float test can pass past the
-// last column beyond 2^24 texels); everything else goes through the four-
-// and single-pixel reads, which never load outside.
+// keeps its columns to the row by its inside test and bounds them by
+// maxIndex.x as well; everything else goes through the four- and
+// single-pixel reads, which never load outside.
 #pragma once
 
 #include "../single/pixel_reads.hpp"
@@ -34,46 +34,13 @@ namespace RGX_NS::span {
 
 inline constexpr unsigned kBilinearEdgeSampler = 18;
 
-enum class EdgePath : uint8_t {
-  General,
-  ConstantSpan,
-  ConstantRowRightward,
-  ConstantRowLeftward,
-  RowRightward,
-  RowLeftward,
-  Diagonal,
-};
-
-// First match: y not qualified; x not qualified (constant row when dy is 0
-// and the origin's rows lie inside, leftward for dx < 0 or NaN); dy not 0;
-// then by the sign of sx.
-inline EdgePath edgePathOf(const Span& span, const SpanSetup& s) {
-  if (!s.y.qualified) return EdgePath::General;
-  if (!s.x.qualified) {
-    const bool rowsInside = s.y.tap >= 0 && s.y.tap + s.y.spread <= s.height - 1;
-    if (!s.y.zeroStep || !rowsInside) return EdgePath::General;
-    const bool rightward = (signMask(_mm_cmpge_ps(span.dx, zeroF())) & 1) != 0;
-    return rightward ? EdgePath::ConstantRowRightward : EdgePath::ConstantRowLeftward;
-  }
-  if (!s.y.zeroStep) return EdgePath::Diagonal;
-  if (s.x.step > 0) return EdgePath::RowRightward;
-  if (s.x.step < 0) return EdgePath::RowLeftward;
-  return EdgePath::ConstantSpan;
-}
+// The paths, one function each.
+namespace edge {
 
 // The single-pixel bilinear clamp-to-edge read of the build (the interleaved
 // members' untabled copy is this same read).
 inline __m128 edgeSample(const ImageDescriptor* image, __m128 coord) {
   return readLinear2D<AddressMode::ClampEdge, false>(image, coord);
-}
-
-// Group g by the four-pixel read of s = 18 at the fresh index: x = dx * t +
-// o.x, and y = dy * t + o.y on a diagonal, o.y itself along a row.
-template <Layout L, bool AlongRow>
-RGX_STAGE void edgeGroupAt(const Span& span, const SpanSetup& s, const OutputOf<L>& out, uint64_t g) {
-  const __m128 t = freshIndex(span, g);
-  const __m128 y = AlongRow ? s.oy : position(span.dy, t, s.oy);
-  readGroupInto<kBilinearEdgeSampler, L>(span.image, position(span.dx, t, s.ox), y, out, g);
 }
 
 template <Layout L>
@@ -96,8 +63,8 @@ RGX_STAGE void constantRowPath(const Span& span, const SpanSetup& s, const Outpu
   const ImageDescriptor* image = span.image;
   const ConstantRows rows = constantRowsOf(s.y, s.wy);
   const ConstantRowDecode decode = constantRowDecodeOf<L>(image);
-  walkConstantRow(
-      span, s.ox, leftward,
+  walkConstantRow<EdgeRule::ClampToEdge>(
+      span, s.ox, leftward, [](uint64_t, uint64_t) {},
       [&](uint64_t g, __m128 x) { readGroupInto<kBilinearEdgeSampler, L>(image, x, s.oy, out, g); },
       [&](uint64_t g, __m128 x) { storeGroup(out, g, constantRowGroup<L>(image, x, rows, decode)); });
 }
@@ -125,7 +92,7 @@ RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& 
     const __m128 x = position(span.dx, freshIndex(span, first), s.ox);
     fillGroups(out, first, end, edgeSample(image, _mm_move_ss(s.origin, x)));
   };
-  const auto edgeGroup = [&](uint64_t g) { edgeGroupAt<L, true>(span, s, out, g); };
+  const auto edgeGroup = [&](uint64_t g) { edgeGroupAt<kBilinearEdgeSampler, L, true>(span, s, out, g); };
   const auto insideRun = [&](uint64_t g, int64_t tap) {
     const RunRows rows = runRowsOf(s.y, s.height - 1);
     const auto pitch = static_cast<int64_t>(image->rowPitch);
@@ -135,13 +102,9 @@ RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& 
     uint64_t n = 0;
     const auto passes = [&](const auto& kind) __attribute__((always_inline)) {
       n = runGroups(kind, run);
-      rowPasses(kind, first, rows.two, pitch, run, n, kRowPassBlock, out, s.wy);
+      rowPasses<RowWrite::Store>(kind, first, rows.two, pitch, run, n, out, s.wy);
     };
-    if (s.x.step > 0) {
-      withRowKind<false, L, EdgeRule::ClampToEdge>(run, decode, passes);
-    } else {
-      withRowKind<true, L, EdgeRule::ClampToEdge>(run, decode, passes);
-    }
+    withRunKind<L, EdgeRule::ClampToEdge>(run, decode, passes);
     return n;
   };
   walkRow(walk, fill, edgeGroup, insideRun);
@@ -149,41 +112,25 @@ RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& 
 
 template <Layout L>
 RGX_STAGE void diagonalPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
-  const ImageDescriptor* image = span.image;
   const DiagonalRun run = diagonalRun(s, span.groups);
-  for (uint64_t g = 0; g < run.first; ++g) edgeGroupAt<L, false>(span, s, out, g);
-  if (run.first < run.end) {
-    // Pixel m = 4 * run.first at column ax + sx * m, row ay + sy * m; each
-    // next pixel 2 * sx + sy * rowPitch bytes on.
-    const auto pitch = static_cast<int64_t>(image->rowPitch);
-    const auto m = static_cast<int64_t>(4 * run.first);
-    const int64_t column = s.x.startTap + int64_t{s.x.step} * m, row = s.y.startTap + int64_t{s.y.step} * m;
-    const uint8_t* first = texelsOf(image) + row * pitch + 2 * column;
-    const int64_t pixelBytes = 2 * int64_t{s.x.step} + int64_t{s.y.step} * pitch;
-    const RunStart start{column, s.x.step, s.x.spread, s.width, run.first, span.groups - run.first};
-    const RowDecode decode = rowDecodeOf<L>(image, s.wx);
-    const uint64_t n = run.end - run.first;
-    const bool twoRows = s.y.spread != 0;
-    if (s.x.spread != 0) {
-      rowPasses(pairGather(decode, pixelBytes), first, twoRows, pitch, start, n, kDiagonalPassBlock, out, s.wy);
-    } else {
-      rowPasses(singleGather(decode, pixelBytes), first, twoRows, pitch, start, n, kDiagonalPassBlock, out, s.wy);
-    }
-  }
-  for (uint64_t g = run.end; g < span.groups; ++g) edgeGroupAt<L, false>(span, s, out, g);
+  for (uint64_t g = 0; g < run.first; ++g) edgeGroupAt<kBilinearEdgeSampler, L, false>(span, s, out, g);
+  if (run.first < run.end) diagonalRunPasses<L>(span, s, out, run.first, run.end);
+  for (uint64_t g = run.end; g < span.groups; ++g) edgeGroupAt<kBilinearEdgeSampler, L, false>(span, s, out, g);
 }
+
+}  // namespace edge
 
 template <Layout L>
 RGX_STAGE void bilinearEdgeSpan(const Span& span, const OutputOf<L>& out) {
   const SpanSetup s = spanSetup<EdgeRule::ClampToEdge>(span);
-  switch (edgePathOf(span, s)) {
-    case EdgePath::General: return generalPath<L>(span, s, out);
-    case EdgePath::ConstantSpan: return constantSpanPath<L>(span, s, out);
-    case EdgePath::ConstantRowRightward: return constantRowPath<L>(span, s, out, false);
-    case EdgePath::ConstantRowLeftward: return constantRowPath<L>(span, s, out, true);
-    case EdgePath::RowRightward:
-    case EdgePath::RowLeftward: return rowPath<L>(span, s, out);
-    case EdgePath::Diagonal: return diagonalPath<L>(span, s, out);
+  switch (bilinearPathOf(span, s)) {
+    case BilinearPath::General: return edge::generalPath<L>(span, s, out);
+    case BilinearPath::ConstantSpan: return edge::constantSpanPath<L>(span, s, out);
+    case BilinearPath::ConstantRowRightward: return edge::constantRowPath<L>(span, s, out, false);
+    case BilinearPath::ConstantRowLeftward: return edge::constantRowPath<L>(span, s, out, true);
+    case BilinearPath::RowRightward:
+    case BilinearPath::RowLeftward: return edge::rowPath<L>(span, s, out);
+    case BilinearPath::Diagonal: return edge::diagonalPath<L>(span, s, out);
   }
 }
 

@@ -18,7 +18,7 @@ namespace RGX_NS::span {
 
 struct Span {
   const ImageDescriptor* image;
-  __m128 origin;          // as passed, four lanes
+  __m128 origin, step;    // as passed, four lanes
   __m128 x0, y0, dx, dy;  // lanes 0 and 1 of origin and step, broadcast
   int32_t firstIndex;
   uint64_t count;
@@ -28,6 +28,7 @@ struct Span {
 inline Span spanOf(const ImageDescriptor* image, __m128 origin, __m128 step, int32_t firstIndex, uint64_t count) {
   return {image,
           origin,
+          step,
           broadcastLane<0>(origin),
           broadcastLane<1>(origin),
           broadcastLane<0>(step),
@@ -145,7 +146,9 @@ inline void fillGroups(const PixelOutput& out, uint64_t first, uint64_t end, __m
 // Row values: what the inside runs of the bilinear span reads compute for a
 // group from one image row, R and G of its four pixels, as planes (lane k =
 // pixel k) or as pixel pairs (R0, G0, R1, G1) and (R2, G2, R3, G3), the form
-// each layout stores; B is 0.0 and A 1.0 in every pixel.
+// each layout stores. B is 0.0 in every pixel and A 1.0, but in the one
+// group whose last pixel blends a tap of the border colour (its alpha plane
+// is handed to the writer with it).
 struct RowValues {
   __m128 r, g;
 };
@@ -160,57 +163,58 @@ inline RowPairs lerp(const RowPairs& a, const RowPairs& b, __m128 t) {
   return {lerp(a.p01, b.p01, t), lerp(a.p23, b.p23, t)};
 }
 
-// Pass 1 stores a group's row values.
-inline void storeRow(const PlanarOutput& out, uint64_t g, const RowValues& v) {
-  _mm_store_ps(out.r + 4 * g, v.r);
-  _mm_store_ps(out.g + 4 * g, v.g);
-  _mm_store_ps(out.b + 4 * g, zeroF());
-  _mm_store_ps(out.a + 4 * g, splat(1.0f));
-}
-inline void storeRow(const PixelOutput& out, uint64_t g, const RowPairs& v) {
-  const __m128 ba = _mm_setr_ps(0.0f, 1.0f, 0.0f, 1.0f);
-  float* group = out.rgba + 16 * g;
-  _mm_store_ps(group, _mm_movelh_ps(v.p01, ba));
-  _mm_store_ps(group + 4, _mm_movehl_ps(ba, v.p01));
-  _mm_store_ps(group + 8, _mm_movelh_ps(v.p23, ba));
-  _mm_store_ps(group + 12, _mm_movehl_ps(ba, v.p23));
-}
-inline void storeRow(const PixelOutput& out, uint64_t g, const RowValues& v) { storeRow(out, g, pairsOf(v)); }
+// How a row pass writes a group's row values v (those of its one row, or of
+// its two rows blended, first + (second - first) * wy per channel):
+//  - Store: v itself, B 0.0 and A 1.0 (or the alpha given);
+//  - FromBorder: a run whose first row lies above the image (clamp to
+//    border) and v its second: the border colour blended towards v,
+//    0 + (v - 0) * wy in every channel;
+//  - ToBorder: a run whose second row lies below the image and v its first:
+//    v blended towards the border colour, v - wy * v in every channel.
+// The border forms give the bits of a pass over the border row, whose values
+// are 0 in every channel, followed by the blend with the inside one.
+enum class RowWrite : uint8_t { Store, FromBorder, ToBorder };
 
-// Pass 2 blends the second row's values v into what pass 1 stored, out +
-// (v - out) * wy per channel, reading each entry back. B and A stay 0.0 and
-// 1.0 exactly ((0 - 0) * wy + 0, (1 - 1) * wy + 1), so pass 2 rereads and
-// rewrites R and G only: the R and G planes, or the (R, G) halves of the
-// colours, two pixels per blend.
-inline void blendRow(const PlanarOutput& out, uint64_t g, const RowValues& v, __m128 wy) {
-  float* r = out.r + 4 * g;
-  float* gr = out.g + 4 * g;
-  _mm_store_ps(r, lerp(_mm_load_ps(r), v.r, wy));
-  _mm_store_ps(gr, lerp(_mm_load_ps(gr), v.g, wy));
-}
-inline void blendPixelPair(float* first, __m128 rg, __m128 wy) {
-  auto* low = reinterpret_cast<__m64*>(first);
-  auto* high = reinterpret_cast<__m64*>(first + 4);
-  const __m128 blended = lerp(_mm_loadh_pi(_mm_loadl_pi(zeroF(), low), high), rg, wy);
-  _mm_storel_pi(low, blended);
-  _mm_storeh_pi(high, blended);
-}
-inline void blendRow(const PixelOutput& out, uint64_t g, const RowPairs& v, __m128 wy) {
-  float* group = out.rgba + 16 * g;
-  blendPixelPair(group, v.p01, wy);
-  blendPixelPair(group + 8, v.p23, wy);
-}
-inline void blendRow(const PixelOutput& out, uint64_t g, const RowValues& v, __m128 wy) {
-  blendRow(out, g, pairsOf(v), wy);
-}
-
-template <bool SecondRow, class Output, class Row>
-RGX_STAGE void writeRow(const Output& out, uint64_t g, const Row& v, __m128 wy) {
-  if constexpr (SecondRow) {
-    blendRow(out, g, v, wy);
+template <RowWrite W>
+inline __m128 formed(__m128 v, __m128 wy) {
+  if constexpr (W == RowWrite::FromBorder) {
+    return lerp(zeroF(), v, wy);
+  } else if constexpr (W == RowWrite::ToBorder) {
+    return _mm_sub_ps(v, _mm_mul_ps(wy, v));
   } else {
-    storeRow(out, g, v);
+    return v;
   }
+}
+
+// B is 0.0 in every form ((0 - 0) * wy + 0 and 0 - wy * 0 are 0.0).
+template <RowWrite W>
+inline void writeRow(const PlanarOutput& out, uint64_t g, const RowValues& v, __m128 alpha, __m128 wy) {
+  _mm_store_ps(out.r + 4 * g, formed<W>(v.r, wy));
+  _mm_store_ps(out.g + 4 * g, formed<W>(v.g, wy));
+  _mm_store_ps(out.b + 4 * g, zeroF());
+  _mm_store_ps(out.a + 4 * g, formed<W>(alpha, wy));
+}
+// The colours from the pixel pairs (R, G) and (B, A) of each pixel.
+template <RowWrite W>
+inline void writeRow(const PixelOutput& out, uint64_t g, const RowPairs& v, __m128 alpha, __m128 wy) {
+  float* group = out.rgba + 16 * g;
+  const __m128 p01 = formed<W>(v.p01, wy), p23 = formed<W>(v.p23, wy);
+  const __m128 ba01 = formed<W>(_mm_unpacklo_ps(zeroF(), alpha), wy);  // 0, A0, 0, A1
+  const __m128 ba23 = formed<W>(_mm_unpackhi_ps(zeroF(), alpha), wy);
+  _mm_store_ps(group, _mm_movelh_ps(p01, ba01));
+  _mm_store_ps(group + 4, _mm_movehl_ps(ba01, p01));
+  _mm_store_ps(group + 8, _mm_movelh_ps(p23, ba23));
+  _mm_store_ps(group + 12, _mm_movehl_ps(ba23, p23));
+}
+template <RowWrite W>
+inline void writeRow(const PixelOutput& out, uint64_t g, const RowValues& v, __m128 alpha, __m128 wy) {
+  writeRow<W>(out, g, pairsOf(v), alpha, wy);
+}
+
+// Every pixel's alpha 1.0: all but one group of the runs.
+template <RowWrite W, class Output, class Row>
+RGX_STAGE void writeRow(const Output& out, uint64_t g, const Row& v, __m128 wy) {
+  writeRow<W>(out, g, v, splat(1.0f), wy);
 }
 
 }  // namespace RGX_NS::span

@@ -1,6 +1,7 @@
 // The inside runs of the bilinear span reads: the six loop kinds that read a
 // run of groups from one image row, and the row passes that store a row's
-// values (pass 1) or blend the second row into them (pass 2).
+// values, or with two rows the first row's values blended towards the
+// second's, out + (v - out) * wy per channel.
 //
 // A kind is chosen by the whole x step |sx| and the x tap spread kx:
 //
@@ -24,10 +25,19 @@
 // all lie in the row; each load reads only those groups' taps. The sliding
 // window covers one group more in two places in the transposed layout
 // (SlidingWindow::groups), where lane 3's outer tap falls one texel past the
-// edge and takes the edge texel instead (SlidingWindow::beyondEdge): the only
-// place where the two layouts' entries part, and the only one in the kinds
-// where the edge rules do. The window also works in the form its layout
-// stores (planes or pixel pairs); the other kinds give planes.
+// edge and takes the edge texel (clamp to edge) or the border colour (clamp
+// to border) instead, without a load (SlidingWindow::writeBeyondEdge): the
+// only place where the two layouts' entries part, and the only one in the
+// kinds where the edge rules do. The window also works in the form its
+// layout stores (planes or pixel pairs); the other kinds give planes.
+//
+// A pass writes by a form of RowWrite (frame.hpp): its row values, or under
+// clamp to border, where one of the run's rows lies outside the image, the
+// other row's blended with the border colour. With two rows inside, one
+// pass reads both rows group by group and blends the second row's values
+// into the first's before it stores them: the bits of a first pass that
+// stores and a second that rereads and blends, without the second round of
+// loads and stores.
 #pragma once
 
 #include "../gather2d/read4_2d.hpp"
@@ -148,10 +158,12 @@ inline PairGather pairGather(const RowDecode& d, int64_t pixelBytes) { return {d
 // Which groups it covers, run start c_s:
 //  - interleaved: the groups whose taps all lie in the row, like every kind;
 //  - transposed, rightward: also the next group when lane 3's right tap is
-//    the width (the tap outside is the edge texel, as clamping makes it);
-//  - transposed, leftward: also the group with c = 2 (lane 3's left tap -1
-//    takes texel 0) when the window reaches it after pairs of groups, that
-//    is when c_s - 2 is a multiple of 8 and at least 8.
+//    the width;
+//  - transposed, leftward: also the group with c = 2 (lane 3's left tap -1)
+//    when the window reaches it after pairs of groups, that is when c_s - 2
+//    is a multiple of 8 and at least 8.
+// That one tap outside the row is not loaded: the edge texel stands in for
+// it under clamp to edge, the border colour under clamp to border.
 template <bool Leftward, Layout L, EdgeRule Rule>
 struct SlidingWindow {
   static constexpr bool kWindow = true;
@@ -196,11 +208,18 @@ struct SlidingWindow {
                        d.scale);
     }
   }
-  // Lane 3's outer tap one texel past the edge (transposed only): the edge
-  // texel at `edge` under clamp to edge.
-  Row beyondEdge(const uint8_t* edge) const {
-    static_assert(Rule == EdgeRule::ClampToEdge, "clamp to border: the border colour, not built yet");
-    return one(edge);
+  // The held or loaded taps of a group on the pass's row and, with two rows,
+  // on the second row, secondRow bytes further.
+  struct Taps {
+    Row first, second;
+  };
+  template <bool TwoRows>
+  Taps fourOf(const uint8_t* p, int64_t secondRow) const {
+    return {four(p), TwoRows ? four(p + secondRow) : Row{zeroF(), zeroF()}};
+  }
+  template <bool TwoRows>
+  Taps oneOf(const uint8_t* p, int64_t secondRow) const {
+    return {one(p), TwoRows ? one(p + secondRow) : Row{zeroF(), zeroF()}};
   }
 
   // window: the held taps of the four pixels; next: the loaded texels, whose
@@ -216,73 +235,106 @@ struct SlidingWindow {
     }
     return Leftward ? lerp(shifted, window, d.wx) : lerp(window, shifted, d.wx);
   }
+  template <bool TwoRows>
+  Row value(const Taps& window, const Taps& next, __m128 wy) const {
+    const Row v = value(window.first, next.first);
+    if constexpr (TwoRows) {
+      return lerp(v, value(window.second, next.second), wy);
+    } else {
+      return v;
+    }
+  }
 
-  // Groups j0 to j1 - 1 of the run's n = groups(run); first: texel c_s of
-  // the row. The window starts from the texels of group j0 (inside the row:
-  // every covered group's near taps are), so a pass can be done in pieces.
-  template <bool SecondRow, class Output>
-  RGX_STAGE void pass(const uint8_t* first, const RunStart& run, uint64_t n, uint64_t j0, uint64_t j1,
-                      const Output& out, __m128 wy) const {
+  // Group g, whose lane-3 outer tap lies one texel past the edge
+  // (transposed only), from its held taps: under clamp to edge that tap is
+  // the edge texel at `edge`; under clamp to border the border colour, whose
+  // alpha 0.0 the last pixel blends too: 1 + (0 - 1) * wx rightward,
+  // 0 + (1 - 0) * wx leftward (lanes 0 to 2 keep 1.0, and both rows give
+  // the same alpha).
+  template <RowWrite W, bool TwoRows, class Output>
+  RGX_STAGE void writeBeyondEdge(const Output& out, uint64_t g, const Taps& window, const uint8_t* edge,
+                                 int64_t secondRow, __m128 wy) const {
+    if constexpr (Rule == EdgeRule::ClampToEdge) {
+      writeRow<W>(out, g, value<TwoRows>(window, oneOf<TwoRows>(edge, secondRow), wy), wy);
+    } else {
+      (void)edge, (void)secondRow;
+      const __m128 inside = splat(1.0f), shifted = shiftWindow(inside, zeroF());
+      const __m128 alpha = Leftward ? lerp(shifted, inside, d.wx) : lerp(inside, shifted, d.wx);
+      const Row border{zeroF(), zeroF()};
+      writeRow<W>(out, g, value<TwoRows>(window, Taps{border, border}, wy), alpha, wy);
+    }
+  }
+
+  // The run's n = groups(run) groups; first: texel c_s of the pass's row.
+  template <RowWrite W, bool TwoRows, class Output>
+  RGX_STAGE void pass(const uint8_t* first, int64_t secondRow, const RunStart& run, uint64_t n, const Output& out,
+                      __m128 wy) const {
     constexpr int64_t groupBytes = Leftward ? -8 : 8;
     constexpr int64_t ahead = Leftward ? -12 : 8;  // the next four texels: c - 6 .. c - 3, or c + 4 .. c + 7
-    const uint8_t* c = first + static_cast<int64_t>(j0) * groupBytes;
-    Row window = four(Leftward ? c - 4 : c);
-    const uint64_t full = j1 < n ? j1 : n - 1;  // the run's last group may need its last tap alone
-    uint64_t j = j0;
-    for (; j < full; ++j, c += groupBytes) {
-      const Row next = four(c + ahead);
-      writeRow<SecondRow>(out, run.first + j, value(window, next), wy);
-      window = next;
+    constexpr int64_t held = Leftward ? -4 : 0;  // the held taps: c - 2 .. c + 1, or c .. c + 3
+    const uint8_t* c = first;
+    uint64_t j = 0;
+    {
+      Taps window = fourOf<TwoRows>(c + held, secondRow);
+      for (; j + 1 < n; ++j, c += groupBytes) {  // the run's last group may need its last tap alone
+        const Taps next = fourOf<TwoRows>(c + ahead, secondRow);
+        writeRow<W>(out, run.first + j, value<TwoRows>(window, next, wy), wy);
+        window = next;
+      }
     }
-    if (j == j1) return;
+    // The last group's held taps loaded again: kept from the loop, they would
+    // be stored on every group.
+    const Taps window = fourOf<TwoRows>(c + held, secondRow);
     const int64_t last = run.tap + (Leftward ? -4 : 4) * static_cast<int64_t>(j);
-    Row next;
+    const uint64_t g = run.first + j;
+    const auto write = [&](const Taps& next) { writeRow<W>(out, g, value<TwoRows>(window, next, wy), wy); };
     if constexpr (!Leftward) {
-      next = last + 8 <= run.width ? four(c + 8) : last + 4 < run.width ? one(c + 8) : beyondEdge(c + 6);
+      if (last + 8 <= run.width) return write(fourOf<TwoRows>(c + 8, secondRow));
+      if (last + 4 < run.width) return write(oneOf<TwoRows>(c + 8, secondRow));
+      writeBeyondEdge<W, TwoRows>(out, g, window, c + 6, secondRow, wy);
     } else {
-      next = last >= 6 ? four(c - 12) : last >= 3 ? one(c - 6) : beyondEdge(c - 4);
+      if (last >= 6) return write(fourOf<TwoRows>(c - 12, secondRow));
+      if (last >= 3) return write(oneOf<TwoRows>(c - 6, secondRow));
+      writeBeyondEdge<W, TwoRows>(out, g, window, c - 4, secondRow, wy);
     }
-    writeRow<SecondRow>(out, run.first + j, value(window, next), wy);
   }
 };
 
 // ---------------------------------------------------------------------------
 // The row passes
 
-// One pass of a kind over groups j0 to j1 - 1 of a run of n from run.first;
-// first is the texel (or pixel) of run.first's lane-0 left tap on the pass's
-// row. The kind and the outputs are copied in, so that the loop keeps them in
-// registers: the outputs' stores could otherwise alias the records.
-template <bool SecondRow, class Kind, class Output>
-RGX_STAGE void rowPass(const Kind& kindIn, const uint8_t* first, const RunStart& run, uint64_t n, uint64_t j0,
-                       uint64_t j1, const Output& outIn, __m128 wy) {
+// The pass of a kind over the n groups of a run from run.first; first is the
+// texel (or pixel) of run.first's lane-0 left tap on the pass's row, the
+// second row secondRow bytes further. The kind and the outputs are copied
+// in, so that the loop keeps them in registers: the outputs' stores could
+// otherwise alias the records.
+template <RowWrite W, bool TwoRows, class Kind, class Output>
+RGX_STAGE void rowPass(const Kind& kindIn, const uint8_t* first, int64_t secondRow, const RunStart& run, uint64_t n,
+                       const Output& outIn, __m128 wy) {
   const Kind kind = kindIn;
   const Output out = outIn;
   if constexpr (Kind::kWindow) {
-    kind.template pass<SecondRow>(first, run, n, j0, j1, out, wy);
+    kind.template pass<W, TwoRows>(first, secondRow, run, n, out, wy);
   } else {
-    for (uint64_t j = j0; j < j1; ++j) {
-      writeRow<SecondRow>(out, run.first + j, kind(first + static_cast<int64_t>(j) * kind.groupBytes), wy);
+    for (uint64_t j = 0; j < n; ++j) {
+      const uint8_t* c = first + static_cast<int64_t>(j) * kind.groupBytes;
+      if constexpr (TwoRows) {
+        writeRow<W>(out, run.first + j, lerp(kind(c), kind(c + secondRow), wy), wy);
+      } else {
+        writeRow<W>(out, run.first + j, kind(c), wy);
+      }
     }
   }
 }
 
-// Pass 1 on the row at `first` and, with two rows, pass 2 on the row
-// secondRow bytes further, over the same n groups. The passes take turns
-// block by block, so that pass 2 finds the entries it rereads, and the texel
-// pages, still cached; each pass still writes its groups in increasing order.
-// Along a row a block is 64 groups; on a diagonal, where every pixel's texels
-// may lie on a page of their own, 8 keep pass 2's pages in the first-level TLB.
-inline constexpr uint64_t kRowPassBlock = 64;
-inline constexpr uint64_t kDiagonalPassBlock = 8;
-
-template <class Kind, class Output>
+// The run's one row, or its two rows blended by wy, written in the form W.
+template <RowWrite W, class Kind, class Output>
 RGX_STAGE void rowPasses(const Kind& kind, const uint8_t* first, bool twoRows, int64_t secondRow, const RunStart& run,
-                         uint64_t n, uint64_t block, const Output& out, __m128 wy) {
-  for (uint64_t j0 = 0; j0 < n; j0 += block) {
-    const uint64_t j1 = n - j0 < block ? n : j0 + block;
-    rowPass<false>(kind, first, run, n, j0, j1, out, wy);
-    if (twoRows) rowPass<true>(kind, first + secondRow, run, n, j0, j1, out, wy);
+                         uint64_t n, const Output& out, __m128 wy) {
+  if (twoRows) {
+    rowPass<W, true>(kind, first, secondRow, run, n, out, wy);
+  } else {
+    rowPass<W, false>(kind, first, secondRow, run, n, out, wy);
   }
 }
 
@@ -313,6 +365,38 @@ RGX_STAGE void withRowKind(const RunStart& run, const RowDecode& d, Body body) {
   return body(singleGather(d, 2 * int64_t{run.step}));
 }
 
+// body(kind) with the kind of a row run, rightward or leftward by its step.
+template <Layout L, EdgeRule Rule, class Body>
+RGX_STAGE void withRunKind(const RunStart& run, const RowDecode& d, Body body) {
+  if (run.step > 0) return withRowKind<false, L, Rule>(run, d, body);
+  withRowKind<true, L, Rule>(run, d, body);
+}
+
+// The inside run of a diagonal span, groups first to end - 1: every
+// footprint inside the image, the taps advancing by whole steps on both axes.
+// Pixel m = 4 * first lies at column ax + sx * m and row ay + sy * m; each
+// next pixel 2 * sx + sy * rowPitch bytes on, its second row rowPitch bytes
+// further. The texel-pair gather with two columns, the single gather with one.
+template <Layout L>
+RGX_STAGE void diagonalRunPasses(const Span& span, const SpanSetup& s, const OutputOf<L>& out, uint64_t first,
+                                 uint64_t end) {
+  const ImageDescriptor* image = span.image;
+  const auto pitch = static_cast<int64_t>(image->rowPitch);
+  const auto m = static_cast<int64_t>(4 * first);
+  const int64_t column = s.x.startTap + int64_t{s.x.step} * m, row = s.y.startTap + int64_t{s.y.step} * m;
+  const uint8_t* texel = texelsOf(image) + row * pitch + 2 * column;
+  const int64_t pixelBytes = 2 * int64_t{s.x.step} + int64_t{s.y.step} * pitch;
+  const RunStart start{column, s.x.step, s.x.spread, s.width, first, span.groups - first};
+  const RowDecode decode = rowDecodeOf<L>(image, s.wx);
+  const uint64_t n = end - first;
+  const bool twoRows = s.y.spread != 0;
+  if (s.x.spread != 0) {
+    rowPasses<RowWrite::Store>(pairGather(decode, pixelBytes), texel, twoRows, pitch, start, n, out, s.wy);
+  } else {
+    rowPasses<RowWrite::Store>(singleGather(decode, pixelBytes), texel, twoRows, pitch, start, n, out, s.wy);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The constant-row path's inside groups: each pixel's columns and x weight
 // from its own position x (every pixel lies inside: 0.5 <= x <= maxIndex.x +
@@ -339,10 +423,10 @@ RGX_STAGE ConstantRowDecode constantRowDecodeOf(const ImageDescriptor* image) {
   return {broadcastLane<0>(maxIndexOf(image)), decodeScale(image), byteMaskOf<L>(image)};
 }
 
-// The columns are bounded by maxIndex.x: a no-op up to 2^24 + 3 texels, past
-// which float(maxIndex.x) can round above it and let x pass the inside test
-// one texel past the row. The second column and the x blend are skipped when
-// every pixel's columns coincide (a blend with weight 0 gives the same).
+// The columns are bounded by maxIndex.x as well, a no-op: the inside test
+// (walkConstantRow) keeps both below the width. The second column and the x
+// blend are skipped when every pixel's columns coincide (a blend with weight
+// 0 gives the same).
 template <Layout L>
 RGX_STAGE Read4Result constantRowGroup(const ImageDescriptor* image, __m128 x, const ConstantRows& rows,
                                        const ConstantRowDecode& d) {

@@ -19,7 +19,8 @@
 namespace RGX_NS::span {
 
 // Clamp to edge limits the origin to at most 2^30 (NaN to 2^30) and samples
-// from the limited origin; clamp to border samples from the origin as passed.
+// from the limited origin; clamp to border samples from the origin as passed
+// (and tests first whether the span misses the image, bilinear_border.hpp).
 enum class EdgeRule : uint8_t { ClampToEdge, ClampToBorder };
 
 inline constexpr float kOriginLimit = 0x1p30f;
@@ -105,6 +106,35 @@ RGX_STAGE SpanSetup spanSetup(const Span& span) {
           broadcastLane<1>(w),
           int64_t{lane32<0>(maxIndex)} + 1,
           int64_t{lane32<1>(maxIndex)} + 1};
+}
+
+// The paths of the bilinear span reads, chosen once per span, first match:
+// y not qualified; x not qualified (the constant row when dy is 0 and the
+// origin's rows lie inside, leftward for dx < 0 or NaN, else the general
+// path); dy not 0 (a diagonal); then by the sign of sx (a row run either
+// way, or the constant span at sx = 0).
+enum class BilinearPath : uint8_t {
+  General,
+  ConstantSpan,
+  ConstantRowRightward,
+  ConstantRowLeftward,
+  RowRightward,
+  RowLeftward,
+  Diagonal,
+};
+
+inline BilinearPath bilinearPathOf(const Span& span, const SpanSetup& s) {
+  if (!s.y.qualified) return BilinearPath::General;
+  if (!s.x.qualified) {
+    const bool rowsInside = s.y.tap >= 0 && s.y.tap + s.y.spread <= s.height - 1;
+    if (!s.y.zeroStep || !rowsInside) return BilinearPath::General;
+    const bool rightward = (signMask(_mm_cmpge_ps(span.dx, zeroF())) & 1) != 0;
+    return rightward ? BilinearPath::ConstantRowRightward : BilinearPath::ConstantRowLeftward;
+  }
+  if (!s.y.zeroStep) return BilinearPath::Diagonal;
+  if (s.x.step > 0) return BilinearPath::RowRightward;
+  if (s.x.step < 0) return BilinearPath::RowLeftward;
+  return BilinearPath::ConstantSpan;
 }
 
 // How many of the groups j = 0, 1, ... (at most `groups`) have

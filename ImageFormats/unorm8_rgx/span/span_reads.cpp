@@ -1,5 +1,6 @@
 // The span reads: one routine per sampler and layout. readSpan picks the
 // fast path of its sampler, if it has one, and else the generic loop.
+#include "bilinear_border.hpp"
 #include "bilinear_edge.hpp"
 #include "generic.hpp"
 #include "nearest_border.hpp"
@@ -13,6 +14,8 @@ RGX_STAGE int32_t readSpan(const ImageDescriptor* image, __m128 origin, __m128 s
   constexpr Sampler sampler = samplerFromIndex(S);
   if constexpr (sampler.filter == Filter::Nearest && sampler.mode == AddressMode::Clamp) {
     nearestBorderSpan<S, L>(span, out);
+  } else if constexpr (S == kBilinearBorderSampler) {
+    bilinearBorderSpan<L>(span, out);
   } else if constexpr (S == kBilinearEdgeSampler) {
     bilinearEdgeSpan<L>(span, out);
   } else {

@@ -8,14 +8,19 @@
 //    the outside stretch before the near edge, at most one near edge group,
 //    the inside run, at most one far edge group, the outside stretch after.
 //  - diagonalRun: the inside run of a span whose taps advance by whole steps
-//    on both axes; the groups before and after it are the path's.
+//    on both axes; nearOutside and beforeFarOutside count the stretches
+//    beside it that clamp to border fills with zeros.
 //  - walkConstantRow: a span on fixed rows whose x is each pixel's own
-//    position: groups not wholly inside, the inside groups, the rest.
+//    position: (under clamp to border, the groups wholly beyond the edge it
+//    starts from,) groups not wholly inside, the inside groups, the rest
+//    (under clamp to border, up to the first group wholly outside, then
+//    zeros).
 //
 // Taps and their tests are exact 64-bit integers; the stretches are counted,
 // not searched, since every test moves monotonically with the group.
 #pragma once
 
+#include "generic.hpp"
 #include "setup.hpp"
 
 namespace RGX_NS::span {
@@ -52,11 +57,23 @@ RGX_STAGE void walkRow(const RowWalk& w, Outside outside, EdgeGroup edgeGroup, I
   uint64_t g = rightward ? groupsWithin(w.highest(0), perGroup, -1, groups)
                          : groupsWithin(-w.lowest(0), -perGroup, -w.width, groups);
   if (g > 0) outside(0, g);
-  if (g < groups && (rightward ? w.tapOf(g) < 0 : w.highest(g) >= w.width)) edgeGroup(g++);
+  // An image without columns (out of contract) has no edge group and no run.
+  const bool columns = w.width > 0;
+  if (g < groups && columns && (rightward ? w.tapOf(g) < 0 : w.highest(g) >= w.width)) edgeGroup(g++);
   // Now the group's near side lies inside: its far side decides.
   if (g < groups && (rightward ? w.highest(g) < w.width : w.lowest(g) >= 0)) g += insideRun(g, w.tapOf(g));
-  if (g < groups && (rightward ? w.tapOf(g) < w.width : w.highest(g) >= 0)) edgeGroup(g++);
+  if (g < groups && columns && (rightward ? w.tapOf(g) < w.width : w.highest(g) >= 0)) edgeGroup(g++);
   if (g < groups) outside(g, groups);
+}
+
+// Group g by the four-pixel read of sampler S at the fresh index: x = dx * t
+// + o.x, and y = dy * t + o.y on a diagonal, o.y itself along a row; o is the
+// origin the span samples from.
+template <unsigned S, Layout L, bool AlongRow>
+RGX_STAGE void edgeGroupAt(const Span& span, const SpanSetup& s, const OutputOf<L>& out, uint64_t g) {
+  const __m128 t = freshIndex(span, g);
+  const __m128 y = AlongRow ? s.oy : position(span.dy, t, s.oy);
+  readGroupInto<S, L>(span.image, position(span.dx, t, s.ox), y, out, g);
 }
 
 // ---------------------------------------------------------------------------
@@ -93,21 +110,58 @@ inline DiagonalRun diagonalRun(const SpanSetup& s, uint64_t groups) {
   return {first, end > first ? end : first};
 }
 
+// Groups from the first that lie wholly beyond the near edge on one axis:
+// their last pixel's far-side tap (and so every tap of the group) outside.
+inline uint64_t nearOutside(const Axis& a, int64_t size, uint64_t groups) {
+  const int64_t perGroup = 4 * int64_t{a.step}, lane3 = 3 * int64_t{a.step};
+  return a.step >= 0 ? groupsWithin(a.startTap + lane3 + a.spread, perGroup, -1, groups)
+                     : groupsWithin(-(a.startTap + lane3), -perGroup, -size, groups);
+}
+// Groups from the first whose first pixel does not lie wholly beyond the far
+// edge on one axis; every later group's first pixel does.
+inline uint64_t beforeFarOutside(const Axis& a, int64_t size, uint64_t groups) {
+  const int64_t perGroup = 4 * int64_t{a.step};
+  return a.step >= 0 ? groupsWithin(a.startTap, perGroup, size - 1, groups)
+                     : groupsWithin(-(a.startTap + a.spread), -perGroup, 0, groups);
+}
+
 // ---------------------------------------------------------------------------
 // A span on fixed rows, x from each pixel's position
 
+// The largest float not above n >= 0: float(n) where it is exact or rounds
+// down, else one below. Up to 2^24 + 1 that is float(n); past it float(n)
+// can round up, and x - 0.5 <= float(maxIndex.x) would pass a column past the
+// row.
+inline float largestFloatAtMost(int32_t n) {
+  float f = static_cast<float>(n);
+  if (static_cast<int64_t>(f) > n) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    --bits;  // f > n >= 0: the next float towards 0
+    std::memcpy(&f, &bits, sizeof f);
+  }
+  return f;
+}
+
 // Positions dx * t + x0 at the running index, advanced after every group.
-// A pixel is inside when halfTexel <= x and x - halfTexel <= float(maxIndex.x)
-// (ordered: NaN never is). outside(g, x) and inside(g, x) write group g at
-// positions x. The inside groups go on, after the first, while every pixel
-// passes the test towards the edge the span moves to.
-template <class Outside, class Inside>
-RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Outside outside, Inside inside) {
+// A pixel is inside when halfTexel <= x and x - halfTexel <= maxX, maxX the
+// largest float not above maxIndex.x (ordered: NaN never is), so both its x
+// taps lie in the row. edge(g, x) and inside(g, x) write group g at
+// positions x, zeros(first, end) groups first to end - 1 in the border
+// colour. The groups not wholly inside go to edge; the inside groups go on,
+// after the first, while every pixel passes the test towards the edge the
+// span moves to; the rest go to edge again. Clamp to border first writes
+// zeros while every pixel lies wholly beyond the edge the span starts from
+// (x <= -halfTexel rightward, sizeF.x <= x - halfTexel leftward), and after
+// the inside groups sends groups to edge only until every pixel lies wholly
+// beyond either edge: the rest are zeros, untested.
+template <EdgeRule Rule, class Zeros, class Edge, class Inside>
+RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Zeros zeros, Edge edge, Inside inside) {
   const uint64_t groups = span.groups;
   if (groups == 0) return;
   const ImageDescriptor* image = span.image;
   const __m128 half = poolFloat(image->readPool, unorm8_rgx::ReadConstantPool_halfTexel);
-  const __m128 maxX = toFloat(broadcastLane<0>(maxIndexOf(image)));
+  const __m128 maxX = splat(largestFloatAtMost(image->maxIndex[0]));
   RunningIndex index = runningIndex(span);
   __m128 x = position(span.dx, index.t, x0);
   uint64_t g = 0;
@@ -118,9 +172,17 @@ RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Outsi
   };
   const auto fromLeft = [&] { return _mm_cmple_ps(half, x); };
   const auto toRight = [&] { return _mm_cmple_ps(_mm_sub_ps(x, half), maxX); };
+  // Both taps outside: x <= -halfTexel, or sizeF.x <= x - halfTexel.
+  const __m128 width = broadcastLane<0>(sizeOf(image));
+  const auto beyondLeft = [&] { return _mm_cmple_ps(x, _mm_xor_ps(half, splat(-0.0f))); };
+  const auto beyondRight = [&] { return _mm_cmple_ps(width, _mm_sub_ps(x, half)); };
 
+  if constexpr (Rule == EdgeRule::ClampToBorder) {
+    while (g < groups && signMask(leftward ? beyondRight() : beyondLeft()) == 15) advance();
+    zeros(0, g);
+  }
   while (g < groups && signMask(_mm_and_ps(fromLeft(), toRight())) != 15) {
-    outside(g, x);
+    edge(g, x);
     advance();
   }
   if (g < groups) {
@@ -129,9 +191,17 @@ RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Outsi
       advance();
     } while (g < groups && signMask(leftward ? fromLeft() : toRight()) == 15);
   }
-  while (g < groups) {
-    outside(g, x);
-    advance();
+  if constexpr (Rule == EdgeRule::ClampToBorder) {
+    while (g < groups && signMask(_mm_or_ps(beyondLeft(), beyondRight())) != 15) {
+      edge(g, x);
+      advance();
+    }
+    zeros(g, groups);
+  } else {
+    while (g < groups) {
+      edge(g, x);
+      advance();
+    }
   }
 }
 

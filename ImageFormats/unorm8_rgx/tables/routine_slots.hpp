@@ -13,7 +13,7 @@ namespace RGX_NS {
 
 // One table entry: the address of a routine of any family, or of a trap.
 union Slot {
-  const void* pending;  // null: the routine is not built yet
+  const void* none;  // null: no slot of a block or single routine
   ReadImageFFn* readF;
   ReadImageIFFn* readIF;
   ReadImageFIFn* readFI;
@@ -112,18 +112,18 @@ constexpr Slot slotOf(ReadSpanFn* f) { return Slot{.readSpan = f}; }
   F(WriteSpanTransposedFn, __write8_array_2d_fi_clamp_none_transposed)
 
 // ---------------------------------------------------------------------------
-// Declarations. Weak: a routine that no source defines yet resolves to null,
-// which the table audit reports as pending.
-#define RGX_PENDING __attribute__((weak, visibility("hidden")))
+// Declarations: every routine of the lists is defined by some source (a
+// missing one fails the link).
+#define RGX_DECLARED __attribute__((visibility("hidden")))
 
 #define RGX_SAMPLED_NAME(stem, layout, coords, filter, mode) stem##_##coords##_##filter##_##mode##layout
 #define RGX_DECLARE_SAMPLED(s, coords, filter, mode, Type, stem, layout) \
-  RGX_PENDING Type RGX_ROUTINE(RGX_SAMPLED_NAME(stem, layout, coords, filter, mode));
+  RGX_DECLARED Type RGX_ROUTINE(RGX_SAMPLED_NAME(stem, layout, coords, filter, mode));
 #define RGX_DECLARE_SAMPLED_FAMILY(family, LIST, Type, stem, layout) LIST(RGX_DECLARE_SAMPLED, Type, stem, layout)
-#define RGX_DECLARE_INTEGER_COORD(s, mode, Type, stem) RGX_PENDING Type RGX_ROUTINE(stem##_##mode##_transposed);
+#define RGX_DECLARE_INTEGER_COORD(s, mode, Type, stem) RGX_DECLARED Type RGX_ROUTINE(stem##_##mode##_transposed);
 #define RGX_DECLARE_INTEGER_COORD_FAMILY(family, Type, stem) \
   RGX_INTEGER_COORD_SAMPLERS(RGX_DECLARE_INTEGER_COORD, Type, stem)
-#define RGX_DECLARE_SINGLE(Type, stem) RGX_PENDING Type RGX_ROUTINE(stem);
+#define RGX_DECLARE_SINGLE(Type, stem) RGX_DECLARED Type RGX_ROUTINE(stem);
 
 extern "C" {
 RGX_SAMPLED_FAMILIES(RGX_DECLARE_SAMPLED_FAMILY)

@@ -1,0 +1,270 @@
+// The bilinear clamp-to-border span read (s = 17, unnormalized coordinates).
+//
+// It samples from the origin as passed. A span that no pixel of which can
+// touch the image, by its two ends, is written as zeros without a load; any
+// other span is looked at once and filled by one path:
+//   - General: group by group at the running index, in stages: zeros while
+//     every pixel lies wholly outside, blends that load only the corners
+//     inside while some corner is outside, blends of all sixteen corners
+//     while none is, masked blends again until a group lies wholly outside,
+//     then zeros to the end;
+//   - ConstantRow (rightward, leftward): y qualified with step 0 and its rows
+//     inside, x not qualified: zeros beyond the edge the span starts from,
+//     the groups wholly inside from their texels, the others by the masked
+//     blend, zeros once every pixel lies wholly outside; the values are the
+//     general path's;
+//   - Row (rightward, leftward): both qualified, y step 0: zeros beyond the
+//     edges, the edge groups by the four-pixel read, the inside run row by
+//     row with the loop kinds, blended towards the border colour when one of
+//     its two rows lies outside the image;
+//   - Diagonal: both qualified, y step not 0: zeros beyond the near edges and
+//     past the far ones, the inside run by gathers, the groups between by
+//     the four-pixel read;
+//   - ConstantSpan: both qualified, step (0, 0): the single-pixel read at the
+//     origin, copied to every entry.
+// The run paths give every pixel the origin's weights, which may differ in
+// the last bits from those of its own position, and their raw-blend kinds
+// the rounding of byte blends; the constant span the single-pixel read's.
+//
+// Safety: a texel is loaded only for a corner whose taps are inside: the
+// general path's and the edge groups' masked blends test every corner, its
+// full blends and the constant row's inside groups run only where every tap
+// is, the run paths only where the walks' exact taps are, and a run's row
+// outside the image is never addressed.
+#pragma once
+
+#include "../single/pixel_reads.hpp"
+#include "generic.hpp"
+#include "row_kinds.hpp"
+#include "zones.hpp"
+
+namespace RGX_NS::span {
+
+inline constexpr unsigned kBilinearBorderSampler = 17;
+
+// The test before the paths, and the paths, one function each.
+namespace border {
+
+// Whether no pixel can touch the image: in some lane (all four take part),
+// both ends of the span, P = step * float(index) + origin at the first and
+// the last index, lie at or below -halfTexel or at or past sizeF +
+// halfTexel (max and min give their second operand on NaN). Only while the
+// indices firstIndex .. firstIndex + count - 1 do not wrap in int32: the
+// two ends bound every position then, and spans beyond go on to paths that
+// sample each pixel.
+inline bool missesImage(const Span& span) {
+  const auto room = static_cast<uint64_t>((int64_t{1} << 31) - span.firstIndex);  // count may be at most this
+  if (span.count > room) return false;
+  const ImageDescriptor* image = span.image;
+  const int32_t last = static_cast<int32_t>(static_cast<uint32_t>(span.firstIndex) +
+                                            static_cast<uint32_t>(span.count) - 1u);
+  const __m128 first = position(span.step, toFloat(splat(span.firstIndex)), span.origin);
+  const __m128 end = position(span.step, toFloat(splat(last)), span.origin);
+  const __m128 hi = _mm_max_ps(first, end), lo = _mm_min_ps(first, end);
+  const __m128 half = poolFloat(image->readPool, unorm8_rgx::ReadConstantPool_halfTexel);
+  const __m128 below = _mm_cmple_ps(hi, _mm_xor_ps(half, splat(-0.0f)));
+  const __m128 beyond = _mm_cmple_ps(sizeOf(image), _mm_sub_ps(lo, half));
+  return signMask(_mm_or_ps(below, beyond)) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// General path
+
+// A group with no tap outside (inside), or whose every pixel has both taps
+// of an axis outside (outside): from the footprints, outside taps negative.
+struct GroupCover {
+  bool inside, outside;
+};
+inline GroupCover coverOf(const Footprints& f) {
+  const __m128i anyOutside = _mm_or_si128(_mm_or_si128(f.i0, f.i1), _mm_or_si128(f.j0, f.j1));
+  const __m128i whollyOutside = _mm_or_si128(_mm_and_si128(f.i0, f.i1), _mm_and_si128(f.j0, f.j1));
+  return {signMask(anyOutside) == 0, signMask(whollyOutside) == 15};
+}
+
+// The stages in their order; none is entered again. A group outside among
+// the leading masked ones, or inside among the trailing ones, is blended
+// like the others of its stage.
+enum class GeneralStage : uint8_t { LeadingZeros, LeadingMasked, Full, TrailingMasked, TrailingZeros };
+
+inline GeneralStage stageOf(GeneralStage stage, GroupCover c) {
+  switch (stage) {
+    case GeneralStage::LeadingZeros:
+      if (c.outside) return stage;
+      return c.inside ? GeneralStage::Full : GeneralStage::LeadingMasked;
+    case GeneralStage::LeadingMasked: return c.inside ? GeneralStage::Full : stage;
+    case GeneralStage::Full:
+      if (c.inside) return stage;
+      return c.outside ? GeneralStage::TrailingZeros : GeneralStage::TrailingMasked;
+    case GeneralStage::TrailingMasked: return c.outside ? GeneralStage::TrailingZeros : stage;
+    case GeneralStage::TrailingZeros: break;
+  }
+  return GeneralStage::TrailingZeros;
+}
+
+// Zeros are zeros whatever the positions; a masked blend of a pixel at an
+// infinite or NaN position is NaN (its weight is).
+template <Layout L>
+RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& out) {
+  const ImageDescriptor* image = span.image;
+  const uint64_t groups = span.groups;
+  if (groups == 0) return;
+  RunningIndex index = runningIndex(span);
+  GeneralStage stage = GeneralStage::LeadingZeros;
+  for (uint64_t g = 0; g < groups; ++g, nextGroup(index)) {
+    const Footprints f = footprintsOf<AddressMode::Clamp, false>(image, position(span.dx, index.t, span.x0),
+                                                                 position(span.dy, index.t, span.y0));
+    stage = stageOf(stage, coverOf(f));
+    switch (stage) {
+      case GeneralStage::LeadingZeros: storeGroup(out, g, makeRead4Result(zeroF(), zeroF(), zeroF(), zeroF())); break;
+      case GeneralStage::Full: storeGroup(out, g, gatherEveryCorner<false, L>(image, f)); break;
+      case GeneralStage::LeadingMasked:
+      case GeneralStage::TrailingMasked: storeGroup(out, g, gatherEveryCorner<true, L>(image, f)); break;
+      case GeneralStage::TrailingZeros: return zeroGroups(out, g, groups);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Constant span and constant row
+
+// The single-pixel bilinear clamp-to-border read of the build at the origin
+// as passed (taken also for count 0).
+template <Layout L>
+RGX_STAGE void constantSpanPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
+  fillGroups(out, 0, span.groups, readLinear2D<AddressMode::Clamp, false>(span.image, s.origin));
+}
+
+// The groups wholly inside from their texels on the origin's rows; the edge
+// groups by the general path's masked blend at (x, o.y), which gives the
+// four-pixel read's values but NaN, not zeros, for an infinite x.
+template <Layout L>
+RGX_STAGE void constantRowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out, bool leftward) {
+  const ImageDescriptor* image = span.image;
+  const ConstantRows rows = constantRowsOf(s.y, s.wy);
+  const ConstantRowDecode decode = constantRowDecodeOf<L>(image);
+  walkConstantRow<EdgeRule::ClampToBorder>(
+      span, s.ox, leftward, [&](uint64_t first, uint64_t end) { zeroGroups(out, first, end); },
+      [&](uint64_t g, __m128 x) { storeGroup(out, g, read4LinearGather<AddressMode::Clamp, L>(image, x, s.oy)); },
+      [&](uint64_t g, __m128 x) { storeGroup(out, g, constantRowGroup<L>(image, x, rows, decode)); });
+}
+
+// ---------------------------------------------------------------------------
+// Row runs
+
+// The rows of a row run and how its pass writes: both rows inside (or the
+// one row), or one of the two outside the image, whose border colour the
+// inside row is blended with (the row above the image, j0 = -1: the form
+// FromBorder on row 0; the row below it, j1 = height: ToBorder on the last
+// row). The whole-span-outside test leaves no other case; a run with no row
+// inside, out of contract, is zeros.
+enum class RunRowsCase : uint8_t { Inside, FirstOutside, SecondOutside, NoneInside };
+struct BorderRunRows {
+  RunRowsCase rows;
+  int64_t loaded;  // the row the pass reads (the first when both are inside)
+  bool two;
+};
+inline BorderRunRows borderRunRowsOf(const Axis& y, int64_t lastRow) {
+  const int64_t first = y.tap, second = y.tap + y.spread;
+  const bool firstInside = first >= 0 && first <= lastRow, secondInside = second >= 0 && second <= lastRow;
+  if (firstInside && secondInside) return {RunRowsCase::Inside, first, y.spread != 0};
+  if (firstInside) return {RunRowsCase::SecondOutside, first, false};
+  if (secondInside) return {RunRowsCase::FirstOutside, second, false};
+  return {RunRowsCase::NoneInside, 0, false};
+}
+
+// Zeros beyond the edges, the edge groups by the four-pixel read at
+// (x, o.y), the inside run by the kinds. The run's extent is the last pass's:
+// the transposed sliding window's one group more when its pass reads an
+// inside row, the groups inside only when the only pass blends towards the
+// row below (the group more is then the far edge group, read by the
+// four-pixel read).
+template <Layout L>
+RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
+  const ImageDescriptor* image = span.image;
+  const RowWalk walk{s.x.startTap, s.x.step, s.x.spread, s.width, span.groups};
+  const auto zeros = [&](uint64_t first, uint64_t end) { zeroGroups(out, first, end); };
+  const auto edgeGroup = [&](uint64_t g) { edgeGroupAt<kBilinearBorderSampler, L, true>(span, s, out, g); };
+  const auto insideRun = [&](uint64_t g, int64_t tap) {
+    const RunStart run{tap, s.x.step, s.x.spread, s.width, g, span.groups - g};
+    const BorderRunRows rows = borderRunRowsOf(s.y, s.height - 1);
+    if (rows.rows == RunRowsCase::NoneInside) {
+      const uint64_t n = insideGroups(run);
+      zeroGroups(out, g, g + n);
+      return n;
+    }
+    const auto pitch = static_cast<int64_t>(image->rowPitch);
+    const uint8_t* first = texelsOf(image) + rows.loaded * pitch + 2 * tap;
+    const RowDecode decode = rowDecodeOf<L>(image, s.wx);
+    uint64_t n = 0;
+    const auto passes = [&](const auto& kind) __attribute__((always_inline)) {
+      switch (rows.rows) {
+        case RunRowsCase::Inside:
+          n = runGroups(kind, run);
+          return rowPasses<RowWrite::Store>(kind, first, rows.two, pitch, run, n, out, s.wy);
+        case RunRowsCase::FirstOutside:
+          n = runGroups(kind, run);
+          return rowPasses<RowWrite::FromBorder>(kind, first, false, 0, run, n, out, s.wy);
+        case RunRowsCase::SecondOutside:
+          n = insideGroups(run);
+          return rowPasses<RowWrite::ToBorder>(kind, first, false, 0, run, n, out, s.wy);
+        case RunRowsCase::NoneInside: break;
+      }
+    };
+    withRunKind<L, EdgeRule::ClampToBorder>(run, decode, passes);
+    return n;
+  };
+  walkRow(walk, zeros, edgeGroup, insideRun);
+}
+
+// ---------------------------------------------------------------------------
+// Diagonals
+
+// In order: zeros while the group lies wholly beyond the near edge in y,
+// then in x; edge groups up to the inside run (at most one when sx < 0);
+// the run; edge groups until the first pixel of a group lies beyond the far
+// edges of both axes (at most one when sx < 0: the group after it lies
+// wholly beyond a far edge); zeros. The four-pixel read gives zeros for the
+// groups it is handed that lie wholly outside on one axis.
+template <Layout L>
+RGX_STAGE void diagonalPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
+  const uint64_t groups = span.groups;
+  const DiagonalRun run = diagonalRun(s, groups);
+  const bool oneEdgeGroupEach = s.x.step < 0;
+  const bool columns = s.width > 0;  // else (out of contract) every group is zeros
+  const auto edgeGroup = [&](uint64_t g) { edgeGroupAt<kBilinearBorderSampler, L, false>(span, s, out, g); };
+
+  const uint64_t nearY = nearOutside(s.y, s.height, groups), nearX = nearOutside(s.x, s.width, groups);
+  uint64_t g = nearY > nearX ? nearY : nearX;
+  zeroGroups(out, 0, g);
+  // The groups from g to run.first fail the near test (and no earlier one passes it).
+  const uint64_t leading = !columns ? g : oneEdgeGroupEach && g + 1 < run.first ? g + 1 : run.first;
+  for (; g < leading; ++g) edgeGroup(g);
+  if (g == run.first && run.first < run.end) {
+    diagonalRunPasses<L>(span, s, out, run.first, run.end);
+    g = run.end;
+  }
+  const uint64_t farX = beforeFarOutside(s.x, s.width, groups), farY = beforeFarOutside(s.y, s.height, groups);
+  const uint64_t beyondFar = farX > farY ? farX : farY;  // the first group beyond both far edges
+  const uint64_t trailing = !columns || g >= beyondFar ? g : oneEdgeGroupEach ? g + 1 : beyondFar;
+  for (; g < trailing; ++g) edgeGroup(g);
+  zeroGroups(out, g, groups);
+}
+
+}  // namespace border
+
+template <Layout L>
+RGX_STAGE void bilinearBorderSpan(const Span& span, const OutputOf<L>& out) {
+  if (border::missesImage(span)) return zeroGroups(out, 0, span.groups);
+  const SpanSetup s = spanSetup<EdgeRule::ClampToBorder>(span);
+  switch (bilinearPathOf(span, s)) {
+    case BilinearPath::General: return border::generalPath<L>(span, out);
+    case BilinearPath::ConstantSpan: return border::constantSpanPath<L>(span, s, out);
+    case BilinearPath::ConstantRowRightward: return border::constantRowPath<L>(span, s, out, false);
+    case BilinearPath::ConstantRowLeftward: return border::constantRowPath<L>(span, s, out, true);
+    case BilinearPath::RowRightward:
+    case BilinearPath::RowLeftward: return border::rowPath<L>(span, s, out);
+    case BilinearPath::Diagonal: return border::diagonalPath<L>(span, s, out);
+  }
+}
+
+}  // namespace RGX_NS::span
