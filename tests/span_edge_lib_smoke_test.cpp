@@ -74,7 +74,8 @@ class SpanEdgeSmoke : public PerBuild {
     return out;
   }
   model::Colour singleRead(const TestImage& image, float x, float y) {
-    auto* fn = h::entry<unorm8_rgx::ReadImageFFn>(tables_.transposed, unorm8_rgx::Transposed_read_2d_ff + kSampler);
+    auto* fn =
+        slotAs<unorm8_rgx::ReadImageFFn>(tables_, Table::Transposed, unorm8_rgx::Transposed_read_2d_ff + kSampler);
     const Floats4 c = toFloats(fn(image.descriptor(), vec(x, y)));
     return {{c.v[0], c.v[1], c.v[2], c.v[3]}};
   }

@@ -78,10 +78,11 @@ int32_t callSpan(const Tables& t, bool transposed, unsigned s, const unorm8_rgx:
                  const SpanArgs& a, Outputs& out) {
   const __m128 origin = vec(a.x0, a.y0), step = vec(a.dx, a.dy);
   if (transposed) {
-    auto* fn = h::entry<unorm8_rgx::ReadSpanTransposedFn>(t.transposed, unorm8_rgx::Transposed_read_array_2d_ff + s);
+    auto* fn =
+        slotAs<unorm8_rgx::ReadSpanTransposedFn>(t, Table::Transposed, unorm8_rgx::Transposed_read_array_2d_ff + s);
     return fn(image, origin, step, a.firstIndex, a.count, out.array(0), out.array(1), out.array(2), out.array(3));
   }
-  auto* fn = h::entry<unorm8_rgx::ReadSpanFn>(t.plain, unorm8_rgx::Plain_read_array_2d_ff + s);
+  auto* fn = slotAs<unorm8_rgx::ReadSpanFn>(t, Table::Plain, unorm8_rgx::Plain_read_array_2d_ff + s);
   return fn(image, origin, step, a.firstIndex, a.count, out.array(0));
 }
 

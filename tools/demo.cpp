@@ -6,10 +6,6 @@
 
 namespace unorm8_rgx::demo {
 
-const void* routineAt(const Tables& tables, Table table, unsigned slot) {
-  return (table == Table::Transposed ? tables.transposed : tables.plain)[slot];
-}
-
 std::vector<Section>& registeredSections() {
   static std::vector<Section> sections;
   return sections;

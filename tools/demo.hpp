@@ -21,21 +21,10 @@ namespace unorm8_rgx::demo {
 
 using host::Build;
 using host::OwnedImage;
+using host::routineAs;
+using host::routineAt;  // null while a slot is pending
+using host::Table;
 using host::Tables;
-
-enum class Table { Transposed, Plain };
-
-// The routine in a slot, or null while it is pending.
-const void* routineAt(const Tables& tables, Table table, unsigned slot);
-// A slot's routine typed by its family (entry types of the public header).
-template <class Fn>
-Fn* as(const void* routine) {
-  return reinterpret_cast<Fn*>(const_cast<void*>(routine));
-}
-template <class Fn>
-Fn* routine(const Tables& tables, Table table, unsigned slot) {
-  return as<Fn>(routineAt(tables, table, slot));
-}
 
 // What a section's show function gets: the chosen build and its tables.
 struct Context {

@@ -45,11 +45,11 @@ void showSingleReads(const Context& context) {
     std::string text;
     if (e.block == Transposed_read_2d_ff) {
       float v[4];
-      _mm_storeu_ps(v, as<ReadImageFFn>(r)(image.descriptor(), coord));
+      _mm_storeu_ps(v, routineAs<ReadImageFFn>(r)(image.descriptor(), coord));
       text = floatsText(v, 4);
     } else {
       int32_t v[4];
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(v), as<ReadImageIFFn>(r)(image.descriptor(), coord));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(v), routineAs<ReadImageIFFn>(r)(image.descriptor(), coord));
       text = intsText(v, 4);
     }
     std::printf("  %-41s %-12s %s\n", what, slotText(Table::Transposed, slot).c_str(), text.c_str());
@@ -100,7 +100,9 @@ uint64_t readEveryTexel3d(Read read) {
 }
 
 auto libraryRead(const void* routine) {
-  return [read = as<ReadImageFFn>(routine)](const ImageDescriptor& image, __m128 coord) { return read(&image, coord); };
+  return [read = routineAs<ReadImageFFn>(routine)](const ImageDescriptor& image, __m128 coord) {
+    return read(&image, coord);
+  };
 }
 
 template <model::Family F, unsigned S>

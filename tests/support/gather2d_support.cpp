@@ -27,15 +27,13 @@ std::string shapeName(const ImageShape& shape) {
 }
 
 const void* read4Routine(const Tables& tables, Layout layout, unsigned sampler) {
-  return layout == Layout::Transposed ? tables.transposed[unorm8_rgx::Transposed_read4_2d_ff + sampler]
-                                      : tables.plain[unorm8_rgx::Plain_read4_2d_ff + sampler];
+  return samplerRoutine(tables, layout, unorm8_rgx::Transposed_read4_2d_ff, unorm8_rgx::Plain_read4_2d_ff, sampler);
 }
 const void* read8Routine(const Tables& tables, Layout layout, unsigned sampler) {
-  return layout == Layout::Transposed ? tables.transposed[unorm8_rgx::Transposed_read8_2d_ff + sampler]
-                                      : tables.plain[unorm8_rgx::Plain_read8_2d_ff + sampler];
+  return samplerRoutine(tables, layout, unorm8_rgx::Transposed_read8_2d_ff, unorm8_rgx::Plain_read8_2d_ff, sampler);
 }
 const void* singleReadRoutine(const Tables& tables, unsigned sampler) {
-  return tables.transposed[unorm8_rgx::Transposed_read_2d_ff + sampler];
+  return routineAt(tables, Table::Transposed, unorm8_rgx::Transposed_read_2d_ff + sampler);
 }
 
 h::Floats16 callRead4(Build build, const Tables& tables, Layout layout, unsigned sampler,

@@ -43,8 +43,8 @@ std::string firstDifference(uint64_t groups, Layout layout, const std::vector<bo
 }  // namespace
 
 const void* spanRoutine(const Tables& tables, Layout layout, unsigned sampler) {
-  return layout == Layout::Transposed ? tables.transposed[unorm8_rgx::Transposed_read_array_2d_ff + sampler]
-                                      : tables.plain[unorm8_rgx::Plain_read_array_2d_ff + sampler];
+  return samplerRoutine(tables, layout, unorm8_rgx::Transposed_read_array_2d_ff, unorm8_rgx::Plain_read_array_2d_ff,
+                        sampler);
 }
 
 GuardedArray::GuardedArray(uint64_t floats) : floats_(floats) {
@@ -111,10 +111,10 @@ int32_t callSpan(Build build, const void* routine, Layout layout, unsigned sampl
   const __m128 origin = _mm_loadu_ps(args.origin);
   const __m128 step = _mm_loadu_ps(args.step);
   if (layout == Layout::Transposed) {
-    auto* fn = reinterpret_cast<unorm8_rgx::ReadSpanTransposedFn*>(const_cast<void*>(routine));
+    auto* fn = routineAs<unorm8_rgx::ReadSpanTransposedFn>(routine);
     return fn(image, origin, step, args.firstIndex, args.count, out.data(0), out.data(1), out.data(2), out.data(3));
   }
-  auto* fn = reinterpret_cast<unorm8_rgx::ReadSpanFn*>(const_cast<void*>(routine));
+  auto* fn = routineAs<unorm8_rgx::ReadSpanFn>(routine);
   return fn(image, origin, step, args.firstIndex, args.count, out.data(0));
 }
 
