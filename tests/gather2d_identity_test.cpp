@@ -100,13 +100,7 @@ TEST(Gather2dGroups, SixGroupsAgreeBitForBit) {
   if (pending.any()) GTEST_SKIP() << pending.list();
 }
 
-class Gather2dIdentity : public PerBuild {
- protected:
-  void SetUp() override {
-    PerBuild::SetUp();
-    installCrashNote();
-  }
-};
+class Gather2dIdentity : public PerBuildWithCrashNote {};
 
 TEST_P(Gather2dIdentity, InterleavedIsTheTransposedResultRearranged) {
   const Tables t = tables();

@@ -76,12 +76,8 @@ float originWeight(float o) {
   return ::testing::AssertionSuccess();
 }
 
-class SpanBorderSmoke : public PerBuild {
+class SpanBorderSmoke : public PerBuildWithCrashNote {
  protected:
-  void SetUp() override {
-    PerBuild::SetUp();
-    installCrashNote();
-  }
   // Calls s = 17 into fresh canaried arrays; checks the return value, that
   // all 4G entries were written and nothing around them.
   SpanBuffers call(Layout layout, const TestImage& image, const model::SpanArgs& a) {

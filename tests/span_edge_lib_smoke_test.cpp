@@ -56,12 +56,8 @@ model::Colour texelColour(const TestImage& image, int32_t x, int32_t y) {
   return ::testing::AssertionSuccess();
 }
 
-class SpanEdgeSmoke : public PerBuild {
+class SpanEdgeSmoke : public PerBuildWithCrashNote {
  protected:
-  void SetUp() override {
-    PerBuild::SetUp();
-    installCrashNote();
-  }
   // Calls s = 18 into fresh canaried arrays; checks the return value, that
   // all 4G entries were written and nothing around them.
   SpanBuffers call(Layout layout, const TestImage& image, const model::SpanArgs& a) {

@@ -46,6 +46,25 @@ std::string buildLayoutParamName(const ::testing::TestParamInfo<std::tuple<Build
   return std::string(h::buildName(std::get<0>(info.param))) + "_" + layoutName(std::get<1>(info.param));
 }
 
+void PerBuildLayout::SetUp() {
+  if (!cpuRuns(build())) GTEST_SKIP() << "this processor does not run the build";
+  installCrashNote();
+}
+
+bool PerBuildLayout::present(const std::string& what, std::initializer_list<const void*> routines) {
+  for (const void* routine : routines) {
+    if (routine == nullptr) {
+      pending_.note(what);
+      return false;
+    }
+  }
+  return true;
+}
+
+void PerBuildLayout::skipIfPending() {
+  if (pending_.any()) GTEST_SKIP() << pending_.list();
+}
+
 std::string PendingSlots::list() const {
   std::string s;
   for (const std::string& p : pending_) s += (s.empty() ? "" : ", ") + p;

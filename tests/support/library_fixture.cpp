@@ -1,5 +1,7 @@
 #include "library_fixture.hpp"
 
+#include "crash_note.hpp"
+
 namespace rgx::test {
 
 Tables tablesOf(Build build) { return unorm8_rgx::host::findTables(unorm8_rgx::host::sharedLibrary(), build); }
@@ -10,6 +12,11 @@ std::vector<Build> runnableBuilds() {
     if (cpuRuns(b)) builds.push_back(b);
   }
   return builds;
+}
+
+void PerBuildWithCrashNote::SetUp() {
+  PerBuild::SetUp();
+  installCrashNote();
 }
 
 std::string buildParamName(const ::testing::TestParamInfo<Build>& info) {

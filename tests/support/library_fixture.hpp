@@ -52,6 +52,13 @@ class PerBuild : public ::testing::TestWithParam<Build> {
   Tables tables() const { return tablesOf(GetParam()); }
 };
 
+// The same, for tests that call routines on guard-paged memory: a fault
+// prints the call that made it (crash_note.hpp).
+class PerBuildWithCrashNote : public PerBuild {
+ protected:
+  void SetUp() override;
+};
+
 std::string buildParamName(const ::testing::TestParamInfo<Build>& info);
 
 #define RGX_INSTANTIATE_PER_BUILD(Suite)                                                              \

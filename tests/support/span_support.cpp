@@ -2,10 +2,9 @@
 
 #include <limits>
 
-#include "crash_note.hpp"
 #include "gather2d_cases.hpp"
-#include "pixel_reads.hpp"
 #include "model/span_bilinear.hpp"
+#include "pixel_reads.hpp"
 
 namespace rgx::test {
 
@@ -99,19 +98,9 @@ OwnReads bilinearOwnReads(unsigned sampler, Build build, Layout layout, const Te
   return r;
 }
 
-void SpanTest::SetUp() {
-  PerBuildLayout::SetUp();
-  installCrashNote();
-}
-
 const void* SpanTest::routine(unsigned sampler) {
   const void* r = spanRoutine(tables_, layout(), sampler);
-  if (r == nullptr) pending_.note("span read " + samplerName(sampler));
-  return r;
-}
-
-void SpanTest::skipIfPending() {
-  if (pending_.any()) GTEST_SKIP() << pending_.list();
+  return present("span read " + samplerName(sampler), {r}) ? r : nullptr;
 }
 
 std::string SpanTest::check(unsigned sampler, const TestImage& image, const model::SpanArgs& args,

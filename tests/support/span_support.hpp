@@ -45,15 +45,10 @@ OwnReads bilinearOwnReads(unsigned sampler, Build build, Layout layout, const Te
 // Tests over every build and both layouts; a null slot fails and is named.
 class SpanTest : public PerBuildLayout {
  protected:
-  void SetUp() override;
   // The slot's routine, or null (then noted: a failure).
   const void* routine(unsigned sampler);
-  void skipIfPending();
   std::string check(unsigned sampler, const TestImage& image, const model::SpanArgs& args,
                     model::SpanResult* modelOut = nullptr, SpanBuffers* buffersOut = nullptr);
-
-  Tables tables_ = tables();
-  PendingSlots pending_;
 };
 
 }  // namespace rgx::test
