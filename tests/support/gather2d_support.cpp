@@ -10,8 +10,6 @@ namespace rgx::test {
 
 namespace h = unorm8_rgx::host;
 
-const char* layoutName(Layout layout) { return layout == Layout::Transposed ? "Transposed" : "Interleaved"; }
-
 std::string samplerName(unsigned sampler) {
   static const char* const kModes[] = {"clamp_none", "clamp", "clamp_edge", "clamp_repeat", "clamp_mirrored_repeat"};
   const model::Sampler smp = model::samplerFromIndex(sampler);
@@ -43,7 +41,8 @@ h::Floats16 callRead4(Build build, const Tables& tables, Layout layout, unsigned
 }
 
 std::string buildLayoutParamName(const ::testing::TestParamInfo<std::tuple<Build, Layout>>& info) {
-  return std::string(h::buildName(std::get<0>(info.param))) + "_" + layoutName(std::get<1>(info.param));
+  return std::string(h::buildName(std::get<0>(info.param))) +
+         (std::get<1>(info.param) == Layout::Transposed ? "_Transposed" : "_Interleaved");
 }
 
 void PerBuildLayout::SetUp() {

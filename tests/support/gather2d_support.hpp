@@ -21,7 +21,6 @@ namespace rgx::test {
 using model::Layout;
 inline constexpr Layout kLayouts[] = {Layout::Transposed, Layout::Interleaved};
 
-const char* layoutName(Layout layout);
 // "normalized_linear_clamp_edge": the sampler fields of a routine's name.
 std::string samplerName(unsigned sampler);
 std::string shapeName(const ImageShape& shape);

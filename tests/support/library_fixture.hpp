@@ -26,11 +26,16 @@ using unorm8_rgx::host::Tables;
 Tables tablesOf(Build build);
 
 // The table of a layout of either model (transposed, or plain for
-// interleaved), and the routine of sampler s of a family whose blocks start
+// interleaved), its name, and the routine of sampler s of a family whose blocks start
 // at those slots in the two tables (null while nobody has built it).
 template <class Layout>
 Table tableOf(Layout layout) {
   return layout == Layout::Transposed ? Table::Transposed : Table::Plain;
+}
+// "transposed" or "interleaved".
+template <class Layout>
+const char* layoutName(Layout layout) {
+  return layout == Layout::Transposed ? "transposed" : "interleaved";
 }
 template <class Layout>
 const void* samplerRoutine(const Tables& tables, Layout layout, unsigned transposedBase, unsigned plainBase,

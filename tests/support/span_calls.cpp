@@ -17,8 +17,6 @@ namespace {
 
 uint8_t canaryByte(std::size_t i) { return static_cast<uint8_t>(0xA5u ^ (i * 29u)); }
 
-const char* layoutWord(Layout layout) { return layout == Layout::Transposed ? "transposed" : "interleaved"; }
-
 std::string firstDifference(uint64_t groups, Layout layout, const std::vector<bool>* groupMask,
                             const std::function<float(int, uint64_t)>& got,
                             const std::function<float(int, uint64_t)>& want) {
@@ -106,7 +104,7 @@ int32_t callSpan(Build build, const void* routine, Layout layout, unsigned sampl
                  const unorm8_rgx::ImageDescriptor* image, const model::SpanArgs& args, SpanBuffers& out) {
   char note[160];
   std::snprintf(note, sizeof note, "span read %s %s sampler %u: ", unorm8_rgx::host::buildName(build),
-                layoutWord(layout), sampler);
+                layoutName(layout), sampler);
   setCrashNote(note + describeSpan(args));
   const __m128 origin = _mm_loadu_ps(args.origin);
   const __m128 step = _mm_loadu_ps(args.step);
