@@ -162,7 +162,10 @@ __attribute__((target("avx"))) void read4Avx10(benchmark::State& state, const vo
 // each is called from code of its own instruction set.
 using unorm8_rgx::host::Read8ExplicitFn;
 
-void read8(benchmark::State& state, const void* routine, const PathInputs* p) {
+// Inlined into each caller, so that the call passes x and y as its build
+// expects: in memory from SSE code, in YMM registers from AVX code.
+inline __attribute__((always_inline)) void read8Loop(benchmark::State& state, const void* routine,
+                                                     const PathInputs* p) {
   auto* fn = routineAs<Read8ExplicitFn>(routine);
   const std::vector<Eight> e = eightOf(p);
   alignas(32) unorm8_rgx::Float32 out;
@@ -175,16 +178,9 @@ void read8(benchmark::State& state, const void* routine, const PathInputs* p) {
     benchmark::DoNotOptimize(fn(&out, &image().record, x, y));
   }
 }
-
+void read8(benchmark::State& state, const void* routine, const PathInputs* p) { read8Loop(state, routine, p); }
 __attribute__((target("avx"))) void read8Avx10(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = routineAs<Read8ExplicitFn>(routine);
-  const std::vector<Eight> e = eightOf(p);
-  alignas(32) unorm8_rgx::Float32 out;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const Eight& g = e[i++ % kGroups];
-    benchmark::DoNotOptimize(fn(&out, &image().record, _mm256_load_ps(g.x), _mm256_load_ps(g.y)));
-  }
+  read8Loop(state, routine, p);
 }
 
 void single4(benchmark::State& state, const void* routine, const PathInputs* p) {
