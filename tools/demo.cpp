@@ -60,6 +60,18 @@ std::string intsText(const int32_t* v, int count) {
   return text;
 }
 
+std::string vectorText(__m128 v) {
+  float lanes[4];
+  _mm_storeu_ps(lanes, v);
+  return floatsText(lanes, 4);
+}
+
+std::string vectorText(__m128i v) {
+  int32_t lanes[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), v);
+  return intsText(lanes, 4);
+}
+
 std::string slotText(Table table, unsigned slot) {
   return (table == Table::Transposed ? "[slot " : "[plain slot ") + std::to_string(slot) + "]";
 }

@@ -75,6 +75,9 @@ void printImage(const OwnedImage& image);
 // "(0.50196, 1, 0, 1)" and "(128, 255, 0, 255)".
 std::string floatsText(const float* v, int count);
 std::string intsText(const int32_t* v, int count);
+// The four lanes of a single-pixel read's result, the same way.
+std::string vectorText(__m128 v);
+std::string vectorText(__m128i v);
 // "[slot 2560]" or "[plain slot 512]".
 std::string slotText(Table table, unsigned slot);
 // Prints "  <what>  <slot>  pending" and returns true when the routine is null.
