@@ -27,7 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -43,37 +42,16 @@ using unorm8_rgx::host::Build;
 using unorm8_rgx::host::OwnedImage;
 using unorm8_rgx::host::Tables;
 
-// Which table a routine sits in: the transposed table (colours one vector or
-// array per channel, and every single-pixel routine) or the plain one
-// (colours one (R, G, B, A) value per pixel).
-enum class Table { Transposed, Plain };
+using unorm8_rgx::host::routineAs;
+using unorm8_rgx::host::Table;
 
 inline const char* layoutName(Table table) { return table == Table::Transposed ? "transposed" : "interleaved"; }
 
-// UNORM8_RGX_LIBRARY in the environment, else the library of this build tree.
-inline const unorm8_rgx::host::Library& benchLibrary() {
-  static const unorm8_rgx::host::Library library = [] {
-    const char* fromEnv = std::getenv("UNORM8_RGX_LIBRARY");
-    return unorm8_rgx::host::openLibrary(fromEnv != nullptr && *fromEnv != '\0' ? fromEnv
-                                                                                 : UNORM8_RGX_LIBRARY_PATH);
-  }();
-  return library;
-}
-
-inline bool cpuRuns(Build build) {
-  static const unorm8_rgx::host::CpuFeatures cpu = unorm8_rgx::host::detectCpuFeatures();
-  return unorm8_rgx::host::cpuRuns(build, cpu);
-}
-
-// The routine in a slot of a build's table, or null while it is pending.
+// The routine in a slot of a build's table of the library host::libraryPath()
+// names, or null while it is pending.
 inline const void* routineAt(Build build, Table table, unsigned slot) {
-  const Tables tables = unorm8_rgx::host::findTables(benchLibrary(), build);
-  return (table == Table::Transposed ? tables.transposed : tables.plain)[slot];
-}
-
-template <class Fn>
-Fn* as(const void* routine) {
-  return reinterpret_cast<Fn*>(const_cast<void*>(routine));
+  return unorm8_rgx::host::routineAt(unorm8_rgx::host::findTables(unorm8_rgx::host::sharedLibrary(), build), table,
+                                     slot);
 }
 
 // The image the row-walking suites run on: 512 x 64 texels, rows 1 KiB apart
@@ -159,7 +137,7 @@ template <class Body>
 void registerBuilds(const Row& row, Table layout, unsigned slot, uint64_t pixelsPerIteration, Body body,
                     const std::vector<Baseline>& extra = {}) {
   for (Build build : unorm8_rgx::host::kAllBuilds) {
-    if (!cpuRuns(build)) continue;
+    if (!unorm8_rgx::host::cpuRuns(build)) continue;
     const std::string buildName = unorm8_rgx::host::buildName(build);
     const std::string name = row.name(buildName, layout);
     auto& baselines = baselineRegistry()[name];

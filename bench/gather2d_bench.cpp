@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_support.hpp"
+#include "host/calls.hpp"
 #include "host/records.hpp"
 #include "model/gather2d.hpp"
 #include "model/single_reads.hpp"
@@ -140,7 +141,7 @@ std::vector<Eight> eightOf(const PathInputs* p) {
 template <class Fn>
 inline __attribute__((always_inline)) void read4Loop(benchmark::State& state, const void* routine,
                                                      const PathInputs* p) {
-  auto* fn = as<Fn>(routine);
+  auto* fn = routineAs<Fn>(routine);
   std::size_t i = 0;
   for (auto _ : state) {
     const Group& g = p->groups[i++ % kGroups];
@@ -159,10 +160,13 @@ __attribute__((target("avx"))) void read4Avx10(benchmark::State& state, const vo
 // pointer; declared explicitly so that the result area is ours (32-byte
 // aligned). The SSE builds take x and y in memory, AVX10 in YMM registers, so
 // each is called from code of its own instruction set.
-using Read8ExplicitFn = unorm8_rgx::Float32*(unorm8_rgx::Float32*, const unorm8_rgx::ImageDescriptor*, __m256, __m256);
+using unorm8_rgx::host::Read8ExplicitFn;
 
-void read8(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = as<Read8ExplicitFn>(routine);
+// Inlined into each caller, so that the call passes x and y as its build
+// expects: in memory from SSE code, in YMM registers from AVX code.
+inline __attribute__((always_inline)) void read8Loop(benchmark::State& state, const void* routine,
+                                                     const PathInputs* p) {
+  auto* fn = routineAs<Read8ExplicitFn>(routine);
   const std::vector<Eight> e = eightOf(p);
   alignas(32) unorm8_rgx::Float32 out;
   std::size_t i = 0;
@@ -174,20 +178,13 @@ void read8(benchmark::State& state, const void* routine, const PathInputs* p) {
     benchmark::DoNotOptimize(fn(&out, &image().record, x, y));
   }
 }
-
+void read8(benchmark::State& state, const void* routine, const PathInputs* p) { read8Loop(state, routine, p); }
 __attribute__((target("avx"))) void read8Avx10(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = as<Read8ExplicitFn>(routine);
-  const std::vector<Eight> e = eightOf(p);
-  alignas(32) unorm8_rgx::Float32 out;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const Eight& g = e[i++ % kGroups];
-    benchmark::DoNotOptimize(fn(&out, &image().record, _mm256_load_ps(g.x), _mm256_load_ps(g.y)));
-  }
+  read8Loop(state, routine, p);
 }
 
 void single4(benchmark::State& state, const void* routine, const PathInputs* p) {
-  auto* fn = as<unorm8_rgx::ReadImageFFn>(routine);
+  auto* fn = routineAs<unorm8_rgx::ReadImageFFn>(routine);
   std::size_t i = 0;
   for (auto _ : state) {
     const Group& g = p->groups[i++ % kGroups];

@@ -53,7 +53,7 @@ Fixture& fixture() {
 template <class Fn>
 inline __attribute__((always_inline)) void callLoop(benchmark::State& state, const void* routine) {
   Fixture& f = fixture();
-  auto* fn = as<Fn>(routine);
+  auto* fn = routineAs<Fn>(routine);
   std::size_t i = 0;
   for (auto _ : state) {
     const Coords3& c = f.calls[i++ % kCalls];

@@ -39,7 +39,7 @@ struct Walk {
 
 template <class Fn>
 void read2d(benchmark::State& state, const void* routine) {
-  auto* read = as<Fn>(routine);
+  auto* read = routineAs<Fn>(routine);
   const OwnedImage& image = benchImage();
   Walk at;
   for (auto _ : state) {
@@ -52,7 +52,7 @@ void read2d(benchmark::State& state, const void* routine) {
 // z is the slice of the 3D image or the layer of the 2D array (a 2D array
 // has the record of a 3D image of as many slices).
 void readVolume(benchmark::State& state, const void* routine) {
-  auto* read = as<ReadImageFIFn>(routine);
+  auto* read = routineAs<ReadImageFIFn>(routine);
   const OwnedImage& image = volumeImage();
   Walk at;
   for (auto _ : state) {

@@ -64,7 +64,7 @@ const Case kCases[] = {
 
 void libraryReads(benchmark::State& state, Case c, const void* routine) {
   const auto w = makeWorkload(c.base == 1280, (c.s & 8) != 0);
-  auto* read = as<unorm8_rgx::ReadImageFFn>(routine);
+  auto* read = routineAs<unorm8_rgx::ReadImageFFn>(routine);
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(read(&w->record, _mm_loadu_ps(w->coords[i++ % kPixels].v)));

@@ -112,7 +112,7 @@ struct Outputs {
 
 // Span reads take and return no 256-bit values: every build is called alike.
 void spanTransposed(benchmark::State& state, const void* routine, const SpanCase* c) {
-  auto* fn = as<unorm8_rgx::ReadSpanTransposedFn>(routine);
+  auto* fn = routineAs<unorm8_rgx::ReadSpanTransposedFn>(routine);
   Outputs out;
   const __m128 origin = _mm_setr_ps(c->x0, c->y0, 0.0f, 0.0f), step = _mm_setr_ps(c->dx, c->dy, 0.0f, 0.0f);
   const unorm8_rgx::ImageDescriptor* image = c->image().descriptor();
@@ -123,7 +123,7 @@ void spanTransposed(benchmark::State& state, const void* routine, const SpanCase
 }
 
 void spanInterleaved(benchmark::State& state, const void* routine, const SpanCase* c) {
-  auto* fn = as<unorm8_rgx::ReadSpanFn>(routine);
+  auto* fn = routineAs<unorm8_rgx::ReadSpanFn>(routine);
   Outputs out;
   const __m128 origin = _mm_setr_ps(c->x0, c->y0, 0.0f, 0.0f), step = _mm_setr_ps(c->dx, c->dy, 0.0f, 0.0f);
   const unorm8_rgx::ImageDescriptor* image = c->image().descriptor();
@@ -187,11 +187,11 @@ struct Read4Avx10Call {
   }
 };
 void read4PerGroup(benchmark::State& state, const void* routine, const SpanCase* c, bool transposed) {
-  read4Groups(state, c, transposed, Read4Call{as<unorm8_rgx::Read4Fn>(routine)});
+  read4Groups(state, c, transposed, Read4Call{routineAs<unorm8_rgx::Read4Fn>(routine)});
 }
 __attribute__((target("avx"))) void read4PerGroupAvx10(benchmark::State& state, const void* routine,
                                                        const SpanCase* c, bool transposed) {
-  read4Groups(state, c, transposed, Read4Avx10Call{as<unorm8_rgx::Read4Avx10Fn>(routine)});
+  read4Groups(state, c, transposed, Read4Avx10Call{routineAs<unorm8_rgx::Read4Avx10Fn>(routine)});
   _mm256_zeroupper();
 }
 

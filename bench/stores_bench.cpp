@@ -194,7 +194,7 @@ struct Walk {
 };
 
 void writeImagef(benchmark::State& state, Build, const void* routine) {
-  auto* write = as<WriteImageFFn>(routine);
+  auto* write = routineAs<WriteImageFFn>(routine);
   const OwnedImage& image = benchImage();
   const RowColours& c = rowColours();
   Walk at;
@@ -205,7 +205,7 @@ void writeImagef(benchmark::State& state, Build, const void* routine) {
 }
 
 void writeImagei(benchmark::State& state, Build, const void* routine) {
-  auto* write = as<WriteImageIFn>(routine);
+  auto* write = routineAs<WriteImageIFn>(routine);
   const OwnedImage& image = benchImage();
   const RowColours& c = rowColours();
   Walk at;
@@ -217,7 +217,7 @@ void writeImagei(benchmark::State& state, Build, const void* routine) {
 }
 
 void convertPixel(benchmark::State& state, Build, const void* routine) {
-  auto* convert = as<ConvertPixelFn>(routine);
+  auto* convert = routineAs<ConvertPixelFn>(routine);
   const OwnedImage& image = benchImage();
   const RowColours& c = rowColours();
   Walk at;
@@ -229,7 +229,7 @@ void convertPixel(benchmark::State& state, Build, const void* routine) {
 
 template <Table Layout>
 void write4(benchmark::State& state, Build, const void* routine) {
-  auto* store = as<Write4Fn>(routine);
+  auto* store = routineAs<Write4Fn>(routine);
   const OwnedImage& image = benchImage();
   const RowColours& c = rowColours();
   Walk at;
@@ -277,9 +277,9 @@ void spanStore(benchmark::State& state, const void* routine, int32_t first, uint
   int32_t y = 0;
   for (auto _ : state) {
     if constexpr (Layout == Table::Transposed) {
-      as<WriteSpanTransposedFn>(routine)(image.descriptor(), first, y, count, c.r, c.g);
+      routineAs<WriteSpanTransposedFn>(routine)(image.descriptor(), first, y, count, c.r, c.g);
     } else {
-      as<WriteSpanFn>(routine)(image.descriptor(), first, y, count, c.rgba);
+      routineAs<WriteSpanFn>(routine)(image.descriptor(), first, y, count, c.rgba);
     }
     y = nextRow(y);
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "calls.hpp"
+#include "library.hpp"
 
 #if !defined(__AVX__)
 #error "avx_calls.cpp must be compiled with -mavx"
@@ -11,8 +12,6 @@
 namespace unorm8_rgx::host::detail {
 
 namespace {
-using Read8ExplicitFn = Float32*(Float32* result, const ImageDescriptor* image, __m256 x, __m256 y);
-
 Floats16 toFloats(const Float8x2& r) {
   Floats16 out;
   // Unaligned stores: GCC does not always honour the 32-byte alignment of a
@@ -24,26 +23,24 @@ Floats16 toFloats(const Float8x2& r) {
 }  // namespace
 
 Floats16 callRead4Avx10(const void* routine, const ImageDescriptor* image, const float* x, const float* y) {
-  return toFloats(
-      reinterpret_cast<Read4Avx10Fn*>(const_cast<void*>(routine))(image, _mm_loadu_ps(x), _mm_loadu_ps(y)));
+  return toFloats(routineAs<Read4Avx10Fn>(routine)(image, _mm_loadu_ps(x), _mm_loadu_ps(y)));
 }
 
 Floats16 callRead4_3dAvx10(const void* routine, const ImageDescriptor* image, const float* x, const float* y,
                            const float* z) {
-  return toFloats(reinterpret_cast<Read4_3dAvx10Fn*>(const_cast<void*>(routine))(image, _mm_loadu_ps(x),
-                                                                                   _mm_loadu_ps(y), _mm_loadu_ps(z)));
+  return toFloats(routineAs<Read4_3dAvx10Fn>(routine)(image, _mm_loadu_ps(x), _mm_loadu_ps(y), _mm_loadu_ps(z)));
 }
 
 float* callRead8Avx10(const void* routine, float* result, const ImageDescriptor* image, const float* x,
                       const float* y) {
-  auto* fn = reinterpret_cast<Read8ExplicitFn*>(const_cast<void*>(routine));
+  auto* fn = routineAs<Read8ExplicitFn>(routine);
   return fn(reinterpret_cast<Float32*>(result), image, _mm256_loadu_ps(x), _mm256_loadu_ps(y))->v;
 }
 
 void callWrite8Avx10(const void* routine, const ImageDescriptor* image, const float* values, const int32_t* coord) {
-  reinterpret_cast<Write8Fn*>(const_cast<void*>(routine))(
-      image, _mm256_loadu_ps(values), _mm256_loadu_ps(values + 8), _mm256_loadu_ps(values + 16),
-      _mm256_loadu_ps(values + 24), _mm_loadu_si128(reinterpret_cast<const __m128i*>(coord)));
+  routineAs<Write8Fn>(routine)(image, _mm256_loadu_ps(values), _mm256_loadu_ps(values + 8),
+                               _mm256_loadu_ps(values + 16), _mm256_loadu_ps(values + 24),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(coord)));
 }
 
 }  // namespace unorm8_rgx::host::detail

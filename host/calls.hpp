@@ -25,6 +25,11 @@ Floats16 callRead4(Build build, const void* routine, const ImageDescriptor* imag
 Floats16 callRead4_3d(Build build, const void* routine, const ImageDescriptor* image, const float (&x)[4],
                       const float (&y)[4], const float (&z)[4]);
 
+// The eight-pixel read returns its Float32 through the hidden result pointer,
+// which the ABI passes like a first argument and returns in RAX; declaring it
+// explicitly lets the caller choose the (aligned) result area.
+using Read8ExplicitFn = Float32*(Float32* result, const ImageDescriptor* image, __m256 x, __m256 y);
+
 // Writes the 128-byte result area, which must be 32-byte aligned (16 for the
 // SSE builds), and returns the pointer the routine returned.
 float* callRead8(Build build, const void* routine, float* result, const ImageDescriptor* image,

@@ -42,6 +42,11 @@ CpuFeatures detectCpuFeatures() {
   return cpu;
 }
 
+const CpuFeatures& thisCpu() {
+  static const CpuFeatures cpu = detectCpuFeatures();
+  return cpu;
+}
+
 bool cpuRuns(Build build, const CpuFeatures& cpu) {
   switch (build) {
     case Build::SSE3: return cpu.sse3;

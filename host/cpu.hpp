@@ -22,7 +22,10 @@ struct CpuFeatures {
 // CPUID leaf 1, and XGETBV for the AVX register state.
 CpuFeatures detectCpuFeatures();
 
-bool cpuRuns(Build build, const CpuFeatures& cpu);
+// This processor's features, detected once.
+const CpuFeatures& thisCpu();
+
+bool cpuRuns(Build build, const CpuFeatures& cpu = thisCpu());
 // The fastest build the processor runs, if any.
 std::optional<Build> bestBuild(const CpuFeatures& cpu);
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace unorm8_rgx::host {
@@ -15,6 +16,16 @@ Library openLibrary(const std::string& path) {
 void closeLibrary(Library& library) {
   if (library.handle != nullptr) dlclose(library.handle);
   library.handle = nullptr;
+}
+
+std::string libraryPath() {
+  const char* fromEnv = std::getenv("UNORM8_RGX_LIBRARY");
+  return fromEnv != nullptr && *fromEnv != '\0' ? fromEnv : UNORM8_RGX_LIBRARY_PATH;
+}
+
+const Library& sharedLibrary() {
+  static const Library library = openLibrary(libraryPath());
+  return library;
 }
 
 namespace {

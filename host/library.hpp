@@ -1,5 +1,5 @@
 // Loading libunorm8_rgx.so as a compute runtime does: dlopen, then the two
-// tables of a build by name.
+// tables of a build by name, then a routine by its slot.
 #pragma once
 
 #include <string>
@@ -18,6 +18,13 @@ struct Library {
 Library openLibrary(const std::string& path);
 void closeLibrary(Library& library);
 
+// Where tests, benchmarks and the demo find the library: UNORM8_RGX_LIBRARY
+// in the environment when set and not empty, else the library of this build
+// tree.
+std::string libraryPath();
+// The library at libraryPath(), opened on first use and kept open.
+const Library& sharedLibrary();
+
 struct Tables {
   Build build;
   const void* const* transposed;  // Transposed_tableSize slots
@@ -27,10 +34,24 @@ struct Tables {
 // Throws std::runtime_error when a table is missing.
 Tables findTables(const Library& library, Build build);
 
-// The routine in a slot, typed by its family: entry<ReadImageFFn>(t.transposed, 538).
+// Which of a build's two tables: the transposed one (colours one vector or
+// array per channel, and every single-pixel routine) or the plain one
+// (colours one (R, G, B, A) value per pixel).
+enum class Table { Transposed, Plain };
+
+// The routine in a slot, or null for an empty slot.
+inline const void* routineAt(const Tables& tables, Table table, unsigned slot) {
+  return (table == Table::Transposed ? tables.transposed : tables.plain)[slot];
+}
+// A routine typed by its family (the entry types of the public header).
 template <class Fn>
-Fn* entry(const void* const* table, unsigned slot) {
-  return reinterpret_cast<Fn*>(const_cast<void*>(table[slot]));
+Fn* routineAs(const void* routine) {
+  return reinterpret_cast<Fn*>(const_cast<void*>(routine));
+}
+// The routine in a slot, typed: slotAs<ReadImageFFn>(tables, Table::Transposed, 538).
+template <class Fn>
+Fn* slotAs(const Tables& tables, Table table, unsigned slot) {
+  return routineAs<Fn>(routineAt(tables, table, slot));
 }
 
 }  // namespace unorm8_rgx::host

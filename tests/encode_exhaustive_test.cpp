@@ -16,7 +16,6 @@
 namespace rgx::test {
 namespace {
 
-using unorm8_rgx::host::entry;
 namespace u = unorm8_rgx;
 
 // A bijection of the 32-bit patterns, so G sees every pattern once.
@@ -25,8 +24,8 @@ uint32_t otherPattern(uint32_t p) { return p * 0x9E3779B1u + 0x7F4A7C15u; }
 class EncodeEveryFloat : public PerBuild {};
 
 TEST_P(EncodeEveryFloat, ConvertPixelAndWriteImagefStoreTheRuleByte) {
-  auto* convertPixel = entry<u::ConvertPixelFn>(tables().transposed, u::Transposed_convert_pixel);
-  auto* writeImagef = entry<u::WriteImageFFn>(tables().transposed, u::Transposed_write_2d_fi);
+  auto* convertPixel = slotAs<u::ConvertPixelFn>(tables(), Table::Transposed, u::Transposed_convert_pixel);
+  auto* writeImagef = slotAs<u::WriteImageFFn>(tables(), Table::Transposed, u::Transposed_write_2d_fi);
   ASSERT_NE(convertPixel, nullptr);
   ASSERT_NE(writeImagef, nullptr);
   MismatchLog log;

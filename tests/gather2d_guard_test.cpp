@@ -21,14 +21,9 @@ const float kInf = std::numeric_limits<float>::infinity();
 
 class Guard : public PerBuildLayout {
  protected:
-  void SetUp() override {
-    PerBuildLayout::SetUp();
-    installCrashNote();
-  }
   bool present(unsigned s) {
-    if (read4Routine(tables_, layout(), s) && read8Routine(tables_, layout(), s)) return true;
-    pending_.note(samplerName(s));
-    return false;
+    return PerBuildLayout::present(samplerName(s),
+                                   {read4Routine(tables_, layout(), s), read8Routine(tables_, layout(), s)});
   }
   void read4(unsigned s, const TestImage& image, const float (&x)[4], const float (&y)[4]) {
     // Kept in a named object: GCC 12 has been seen to place a discarded
@@ -41,12 +36,6 @@ class Guard : public PerBuildLayout {
     noteCall("read8", h::buildName(build()), layoutName(layout()), s, x, y, 8);
     h::callRead8(build(), read8Routine(tables_, layout(), s), result, image.descriptor(), x, y);
   }
-  void skipIfPending() {
-    if (pending_.any()) GTEST_SKIP() << pending_.list();
-  }
-
-  Tables tables_ = tables();
-  PendingSlots pending_;
   float sink_ = 0.0f;
 };
 

@@ -100,13 +100,7 @@ TEST(Gather2dGroups, SixGroupsAgreeBitForBit) {
   if (pending.any()) GTEST_SKIP() << pending.list();
 }
 
-class Gather2dIdentity : public PerBuild {
- protected:
-  void SetUp() override {
-    PerBuild::SetUp();
-    installCrashNote();
-  }
-};
+class Gather2dIdentity : public PerBuildWithCrashNote {};
 
 TEST_P(Gather2dIdentity, InterleavedIsTheTransposedResultRearranged) {
   const Tables t = tables();
@@ -134,7 +128,7 @@ TEST_P(Gather2dIdentity, InterleavedIsTheTransposedResultRearranged) {
 
 // Single-pixel 2D read of one pixel at (x, y, 0, 0).
 Floats4 singleRead(const Tables& t, unsigned sampler, const unorm8_rgx::ImageDescriptor* image, float x, float y) {
-  auto* fn = reinterpret_cast<unorm8_rgx::ReadImageFFn*>(const_cast<void*>(singleReadRoutine(t, sampler)));
+  auto* fn = routineAs<unorm8_rgx::ReadImageFFn>(singleReadRoutine(t, sampler));
   return toFloats(fn(image, vec(x, y)));
 }
 

@@ -17,16 +17,12 @@ namespace {
 
 using model::Read4Path;
 
-void toArrays(const std::array<float, 4>& a, const std::array<float, 4>& b, float (&x)[4], float (&y)[4]) {
-  for (int k = 0; k < 4; ++k) x[k] = a[k], y[k] = b[k];
-}
-
 TEST(Gather2dModel, KeepsEveryStatementOfTheEdgeCaseTable) {
   for (const Read4Case& c : read4Cases()) {
     TestImage image(c.shape);
     prepareImage(image, c.name, c.fill, c.texels);
     float x[4], y[4];
-    toArrays(c.x, c.y, x, y);
+    coordsOf(c.x, c.y, x, y);
     for (unsigned s : c.samplers) {
       const model::Read4Result r = model::read4(*image.descriptor(), s, x, y);
       const std::string broken = traceViolations(c, r.trace) + caseViolations(c, image, r.pixel);
@@ -37,30 +33,13 @@ TEST(Gather2dModel, KeepsEveryStatementOfTheEdgeCaseTable) {
 }
 
 TEST(Gather2dModel, GivesTheSameColoursWhereTheRulesSaySo) {
-  for (const SameColours& c : sameColourCases()) {
-    TestImage image(c.shape);
-    prepareImage(image, c.name, -1, {});
-    for (std::size_t call = 0; call < c.calls.size(); ++call) {
-      for (unsigned s : c.samplers) {
-        const std::size_t refCall = c.acrossSamplers ? call : 0;
-        const unsigned refSampler = c.acrossSamplers ? c.samplers[0] : s;
-        float x[4], y[4], rx[4], ry[4];
-        toArrays(c.calls[call].x, c.calls[call].y, x, y);
-        toArrays(c.calls[refCall].x, c.calls[refCall].y, rx, ry);
-        const model::Read4Result got = model::read4(*image.descriptor(), s, x, y);
-        const model::Read4Result want = model::read4(*image.descriptor(), refSampler, rx, ry);
-        EXPECT_TRUE(got.trace.inContract && !got.trace.loadedOutside) << c.name;
-        for (int k = 0; k < 4; ++k) {
-          if (((c.pixels >> k) & 1u) == 0) continue;
-          for (int ch = 0; ch < 4; ++ch) {
-            EXPECT_TRUE(sameFloat(got.pixel[k].v[ch], want.pixel[k].v[ch]))
-                << c.name << " [" << samplerName(s) << "] call " << call << " pixel " << k << " channel " << ch
-                << ": " << describeFloat(got.pixel[k].v[ch]) << " against " << describeFloat(want.pixel[k].v[ch]);
-          }
-        }
-      }
-    }
-  }
+  forEachSameColourCall([](const SameColourCall& one) {
+    const model::Read4Result got = model::read4(*one.image.descriptor(), one.sampler, one.x, one.y);
+    const model::Read4Result want = model::read4(*one.image.descriptor(), one.refSampler, one.refX, one.refY);
+    EXPECT_TRUE(got.trace.inContract && !got.trace.loadedOutside) << one.c.name;
+    EXPECT_EQ(firstDifferentPixel(got.pixel, want.pixel, one.c.pixels), "")
+        << one.c.name << " [" << samplerName(one.sampler) << "] call " << one.call;
+  });
 }
 
 // An eight-pixel read is two four-pixel calls laid out by layout.

@@ -3,19 +3,18 @@
 // the rules say agree, and seeded random calls built to reach every path.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "support/crash_note.hpp"
 #include "support/gather2d_cases.hpp"
 #include "support/gather2d_support.hpp"
+#include "support/random_calls.hpp"
 
 namespace rgx::test {
 namespace {
 
 class Read4 : public PerBuildLayout {
  protected:
-  void SetUp() override {
-    PerBuildLayout::SetUp();
-    installCrashNote();
-  }
   // The sixteen floats of the library and the model for one call; "" when
   // they agree bit for bit (NaN in the same places).
   std::string compare(unsigned sampler, const TestImage& image, const float (&x)[4], const float (&y)[4],
@@ -32,23 +31,10 @@ class Read4 : public PerBuildLayout {
            model::pathName(want.trace.path) + (want.trace.columnSkip ? ", column skip" : "") +
            (want.trace.rowSkip ? ", row skip" : "") + "\n  " + describeCoords(x, y, 4);
   }
-  // Null slots fail and are named at the end.
   bool present(unsigned sampler) {
-    if (read4Routine(tables_, layout(), sampler) != nullptr) return true;
-    pending_.note(samplerName(sampler));
-    return false;
+    return PerBuildLayout::present(samplerName(sampler), {read4Routine(tables_, layout(), sampler)});
   }
-  void skipIfPending() {
-    if (pending_.any()) GTEST_SKIP() << pending_.list();
-  }
-
-  Tables tables_ = tables();
-  PendingSlots pending_;
 };
-
-void toArrays(const std::array<float, 4>& a, const std::array<float, 4>& b, float (&x)[4], float (&y)[4]) {
-  for (int k = 0; k < 4; ++k) x[k] = a[k], y[k] = b[k];
-}
 
 TEST_P(Read4, EdgeCaseTableBitForBit) {
   for (const Read4Case& c : read4Cases()) {
@@ -58,7 +44,7 @@ TEST_P(Read4, EdgeCaseTableBitForBit) {
         TestImage image(c.shape, placement);
         prepareImage(image, c.name, c.fill, c.texels);
         float x[4], y[4];
-        toArrays(c.x, c.y, x, y);
+        coordsOf(c.x, c.y, x, y);
         unorm8_rgx::host::Floats16 got;
         EXPECT_EQ(compare(s, image, x, y, nullptr, &got), "") << c.name;
         model::Colour pixels[4];
@@ -72,35 +58,18 @@ TEST_P(Read4, EdgeCaseTableBitForBit) {
 
 TEST_P(Read4, CallsTheRulesSayAgreeDo) {
   long comparedPixels = 0;
-  for (const SameColours& c : sameColourCases()) {
-    TestImage image(c.shape);
-    prepareImage(image, c.name, -1, {});
-    for (std::size_t call = 0; call < c.calls.size(); ++call) {
-      for (unsigned s : c.samplers) {
-        const std::size_t refCall = c.acrossSamplers ? call : 0;
-        const unsigned refSampler = c.acrossSamplers ? c.samplers[0] : s;
-        if (!present(s) || !present(refSampler)) continue;
-        float x[4], y[4], rx[4], ry[4];
-        toArrays(c.calls[call].x, c.calls[call].y, x, y);
-        toArrays(c.calls[refCall].x, c.calls[refCall].y, rx, ry);
-        EXPECT_EQ(compare(s, image, x, y), "") << c.name;
-        const auto got = callRead4(build(), tables_, layout(), s, image.descriptor(), x, y);
-        const auto want = callRead4(build(), tables_, layout(), refSampler, image.descriptor(), rx, ry);
-        model::Colour a[4], b[4];
-        pixelsOf(got.v, layout(), a);
-        pixelsOf(want.v, layout(), b);
-        for (int k = 0; k < 4; ++k) {
-          if (((c.pixels >> k) & 1u) == 0) continue;
-          ++comparedPixels;
-          for (int ch = 0; ch < 4; ++ch) {
-            EXPECT_TRUE(sameFloat(a[k].v[ch], b[k].v[ch]))
-                << c.name << " [" << samplerName(s) << "] call " << call << " pixel " << k << " channel " << ch
-                << ": " << describeFloat(a[k].v[ch]) << " against " << describeFloat(b[k].v[ch]);
-          }
-        }
-      }
-    }
-  }
+  forEachSameColourCall([&](const SameColourCall& one) {
+    if (!present(one.sampler) || !present(one.refSampler)) return;
+    EXPECT_EQ(compare(one.sampler, one.image, one.x, one.y), "") << one.c.name;
+    const auto got = callRead4(build(), tables_, layout(), one.sampler, one.image.descriptor(), one.x, one.y);
+    const auto want = callRead4(build(), tables_, layout(), one.refSampler, one.image.descriptor(), one.refX, one.refY);
+    model::Colour a[4], b[4];
+    pixelsOf(got.v, layout(), a);
+    pixelsOf(want.v, layout(), b);
+    comparedPixels += std::popcount(one.c.pixels & 0xFu);
+    EXPECT_EQ(firstDifferentPixel(a, b, one.c.pixels), "")
+        << one.c.name << " [" << samplerName(one.sampler) << "] call " << one.call;
+  });
   EXPECT_GT(comparedPixels, 300);
   skipIfPending();
 }
@@ -114,24 +83,13 @@ TEST_P(Read4, RandomCallsMatchTheModel) {
   for (unsigned s : model::kFloatResultSamplers) {
     if (!present(s)) continue;
     Rng rng(5000 + s);
-    int failures = 0;
-    long compared = 0;
-    for (const ImageShape& shape : read4Shapes()) {
-      TestImage image(shape);
-      image.fillRandom(rng);
-      for (int n = 0; n < kCallsPerShape && failures < 5; ++n) {
-        float x[4], y[4];
-        drawRead4Coords(rng, *image.descriptor(), s, x, y);
-        model::Read4Result want;
-        const std::string mismatch = compare(s, image, x, y, &want);
-        if (!want.trace.inContract) continue;
-        ++compared;
-        if (!mismatch.empty()) {
-          ++failures;
-          ADD_FAILURE() << mismatch;
-        }
-      }
-    }
+    const long compared = randomCallsOn(rng, read4Shapes(), kCallsPerShape, [&](const TestImage& image, int) {
+      float x[4], y[4];
+      drawRead4Coords(rng, *image.descriptor(), s, x, y);
+      model::Read4Result want;
+      const std::string mismatch = compare(s, image, x, y, &want);
+      return want.trace.inContract ? CallVerdict(mismatch) : std::nullopt;
+    });
     EXPECT_GT(compared, 6000) << samplerName(s);
   }
   skipIfPending();

@@ -11,6 +11,7 @@
 #include "support/crash_note.hpp"
 #include "support/gather2d_cases.hpp"
 #include "support/gather2d_support.hpp"
+#include "support/random_calls.hpp"
 
 namespace rgx::test {
 namespace {
@@ -48,14 +49,9 @@ void groupOf(const float* v32, Layout layout, int g, float (&out)[16]) {
 
 class Read8 : public PerBuildLayout {
  protected:
-  void SetUp() override {
-    PerBuildLayout::SetUp();
-    installCrashNote();
-  }
   bool present(unsigned s) {
-    if (read8Routine(tables_, layout(), s) && read4Routine(tables_, layout(), s)) return true;
-    pending_.note(samplerName(s));
-    return false;
+    return PerBuildLayout::present(samplerName(s),
+                                   {read8Routine(tables_, layout(), s), read4Routine(tables_, layout(), s)});
   }
   // One call into a fresh poisoned area; checks the returned pointer and the
   // bytes around the area, and copies the 32 result floats out.
@@ -85,32 +81,17 @@ class Read8 : public PerBuildLayout {
     }
     return "";
   }
-  void skipIfPending() {
-    if (pending_.any()) GTEST_SKIP() << pending_.list();
-  }
-
-  Tables tables_ = tables();
-  PendingSlots pending_;
 };
 
 TEST_P(Read8, RandomCallsMatchTheModel) {
   for (unsigned s : model::kFloatResultSamplers) {
     if (!present(s)) continue;
     Rng rng(7000 + s);
-    int failures = 0;
-    for (const ImageShape& shape : read4Shapes()) {
-      TestImage image(shape);
-      image.fillRandom(rng);
-      for (int n = 0; n < 400 && failures < 5; ++n) {
-        float x[8], y[8];
-        drawRead8Coords(rng, *image.descriptor(), s, x, y);
-        const std::string m = compareWithModel(s, image, x, y);
-        if (!m.empty()) {
-          ++failures;
-          ADD_FAILURE() << m;
-        }
-      }
-    }
+    randomCallsOn(rng, read4Shapes(), 400, [&](const TestImage& image, int) {
+      float x[8], y[8];
+      drawRead8Coords(rng, *image.descriptor(), s, x, y);
+      return CallVerdict(compareWithModel(s, image, x, y));
+    });
   }
   skipIfPending();
 }
@@ -148,29 +129,24 @@ TEST_P(Read8, IsTwoFourPixelReadsLaidOut) {
   for (unsigned s : model::kFloatResultSamplers) {
     if (!present(s)) continue;
     Rng rng(7100 + s);
-    int failures = 0;
-    for (const ImageShape& shape : read4Shapes()) {
-      TestImage image(shape);
-      image.fillRandom(rng);
-      for (int n = 0; n < 200 && failures < 5; ++n) {
-        float x[8], y[8];
-        drawRead8Coords(rng, *image.descriptor(), s, x, y);
-        float got[32];
-        call(s, image, x, y, got);
-        for (int g = 0; g < 2; ++g) {
-          float gx[4], gy[4], a[16];
-          for (int k = 0; k < 4; ++k) gx[k] = x[4 * g + k], gy[k] = y[4 * g + k];
-          const h::Floats16 four = callRead4(build(), tables_, layout(), s, image.descriptor(), gx, gy);
-          groupOf(got, layout(), g, a);
-          const std::string m = firstMismatch(a, four.v, 16, layout(), 4);
-          if (!m.empty()) {
-            ++failures;
-            ADD_FAILURE() << "group " << g << " against its four-pixel read: " << m << "\n  " << samplerName(s) << " "
-                          << describeCoords(x, y, 8);
-          }
+    randomCallsOn(rng, read4Shapes(), 200, [&](const TestImage& image, int) {
+      float x[8], y[8];
+      drawRead8Coords(rng, *image.descriptor(), s, x, y);
+      float got[32];
+      call(s, image, x, y, got);
+      for (int g = 0; g < 2; ++g) {
+        float gx[4], gy[4], a[16];
+        for (int k = 0; k < 4; ++k) gx[k] = x[4 * g + k], gy[k] = y[4 * g + k];
+        const h::Floats16 four = callRead4(build(), tables_, layout(), s, image.descriptor(), gx, gy);
+        groupOf(got, layout(), g, a);
+        const std::string m = firstMismatch(a, four.v, 16, layout(), 4);
+        if (!m.empty()) {
+          return CallVerdict("group " + std::to_string(g) + " against its four-pixel read: " + m + "\n  " +
+                             samplerName(s) + " " + describeCoords(x, y, 8));
         }
       }
-    }
+      return CallVerdict("");
+    });
   }
   skipIfPending();
 }

@@ -76,7 +76,7 @@ TEST_P(Gather3dRandom, NearestEqualsTheSinglePixelRead) {
   for (unsigned s : model::kFloatResultSamplers) {
     if (model::samplerFromIndex(s).linear) continue;
     unorm8_rgx::ReadImageFFn* single =
-        unorm8_rgx::host::entry<unorm8_rgx::ReadImageFFn>(t.transposed, unorm8_rgx::Transposed_read_3d_ff + s);
+        slotAs<unorm8_rgx::ReadImageFFn>(t, Table::Transposed, unorm8_rgx::Transposed_read_3d_ff + s);
     ASSERT_NE(single, nullptr) << "the single-pixel read of sampler " << s;
     ++routines;
     Rng rng(0x3D2000u + s);

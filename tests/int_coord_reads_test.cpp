@@ -21,7 +21,6 @@ namespace {
 
 using model::AddressMode;
 using model::IntCoordImage;
-using unorm8_rgx::host::entry;
 namespace u = unorm8_rgx;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -64,10 +63,10 @@ class IntCoordReads : public PerBuild {
     const Blocks b = blocksOf(kind);
     const unsigned s = static_cast<unsigned>(mode);
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coord));
-    const void* const* t = tables().transposed;
-    return {toFloats(entry<u::ReadImageFIFn>(t, b.f + s)(image.descriptor(), c)),
-            toInts(entry<u::ReadImageIIFn>(t, b.i + s)(image.descriptor(), c)),
-            toInts(entry<u::ReadImageIIFn>(t, b.ui + s)(image.descriptor(), c))};
+    const Tables t = tables();
+    return {toFloats(slotAs<u::ReadImageFIFn>(t, Table::Transposed, b.f + s)(image.descriptor(), c)),
+            toInts(slotAs<u::ReadImageIIFn>(t, Table::Transposed, b.i + s)(image.descriptor(), c)),
+            toInts(slotAs<u::ReadImageIIFn>(t, Table::Transposed, b.ui + s)(image.descriptor(), c))};
   }
 
   // All three reads against the model, bit for bit, and read_imagei against

@@ -46,7 +46,7 @@ TEST_P(FloatCoordReads, MatchTheModelOnRandomCoordinates) {
       image.fillRandom(rng);
       for (unsigned s : legalSamplers(block)) {
         const ReadSlot slot{&block, s};
-        ASSERT_NE(tables.transposed[slot.slot()], nullptr) << slot.name() << " is null";
+        ASSERT_NE(routineAt(tables, Table::Transposed, slot.slot()), nullptr) << slot.name() << " is null";
         for (int i = 0; i < kCoordsPerShape; ++i) {
           float coord[4];
           randomCoord(rng, block.image, image.record(), slot.sampler().normalized, coord);

@@ -6,7 +6,7 @@
 // transposed routine under another name.
 #include <gtest/gtest.h>
 
-#include "support/elf_symbols.hpp"
+#include "support/library_symbols.hpp"
 #include "support/pixel_reads.hpp"
 
 namespace rgx::test {
@@ -147,21 +147,15 @@ TEST_P(SingleReadIdentities, OneDimensionalImagesAreOneRowImages) {
 
 // The interleaved copy stands in no table: find it by its symbol.
 using ReadFn = unorm8_rgx::ReadImageFFn;
-ReadFn* interleavedCopy(Build build, const Tables& tables) {
-  static const ElfSymbols symbols = readElfSymbols(libraryPath());
-  const std::string name =
-      std::string("__read_2d_ff_unnormalized_linear_clamp_edge_unorm8_rgx_") + unorm8_rgx::host::buildName(build);
-  const uint64_t base = loadBaseOf(tables.transposed);
-  for (const ElfSymbol& s : symbols.symtab) {
-    if (s.name == name && s.function && s.defined) return reinterpret_cast<ReadFn*>(base + s.address);
-  }
-  return nullptr;
+ReadFn* interleavedCopy(Build build) {
+  return routineAs<ReadFn>(routineByName(std::string("__read_2d_ff_unnormalized_linear_clamp_edge_unorm8_rgx_") +
+                                         unorm8_rgx::host::buildName(build)));
 }
 
 TEST_P(SingleReadIdentities, TheInterleavedCopyIsTheTransposedClampToEdgeRead) {
-  ReadFn* copy = interleavedCopy(build(), tables());
+  ReadFn* copy = interleavedCopy(build());
   ASSERT_NE(copy, nullptr) << "the interleaved copy is missing";
-  auto* transposed = unorm8_rgx::host::entry<ReadFn>(tables().transposed, 512 + 18);
+  auto* transposed = slotAs<ReadFn>(tables(), Table::Transposed, 512 + 18);
   ASSERT_NE(reinterpret_cast<void*>(copy), reinterpret_cast<void*>(transposed));
   Rng rng(0xC0B1u);
   for (ImageKind kind : {ImageKind::D2, ImageKind::D1}) {

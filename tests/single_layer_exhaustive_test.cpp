@@ -39,7 +39,7 @@ class LayerSweep : public ::testing::TestWithParam<unsigned> {
 
 TEST_P(LayerSweep, EveryFloatSelectsTheLayerOfTheRule) {
   const TestImage& image = layeredImage();
-  auto* read = unorm8_rgx::host::entry<unorm8_rgx::ReadImageIFFn>(tablesOf(Build::SSE3).transposed, kSlot);
+  auto* read = slotAs<unorm8_rgx::ReadImageIFFn>(tablesOf(Build::SSE3), Table::Transposed, kSlot);
   const uint64_t first = uint64_t{GetParam()} << 28, end = first + (uint64_t{1} << 28);
   uint64_t mismatches = 0;
   for (uint64_t bits = first; bits < end; ++bits) {

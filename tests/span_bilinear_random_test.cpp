@@ -147,13 +147,7 @@ TEST_P(SpanBilinearRandom, OutsideGroupsAreTheLibrarysOwnReads) {
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanBilinearRandom);
 
-class SpanBilinearLayouts : public PerBuild {
- protected:
-  void SetUp() override {
-    PerBuild::SetUp();
-    installCrashNote();
-  }
-};
+class SpanBilinearLayouts : public PerBuildWithCrashNote {};
 
 // The interleaved entries are the transposed ones rearranged, but at the
 // group the transposed sliding window does with the edge texel or ends with

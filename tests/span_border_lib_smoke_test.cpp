@@ -15,7 +15,7 @@
 #include "support/crash_note.hpp"
 #include "support/library_fixture.hpp"
 #include "support/random.hpp"
-#include "support/span_calls.hpp"
+#include "support/span_support.hpp"
 #include "support/test_image.hpp"
 
 namespace rgx::test {
@@ -26,19 +26,7 @@ namespace h = unorm8_rgx::host;
 constexpr unsigned kSampler = 17;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
-const Layout kLayouts[] = {Layout::Transposed, Layout::Interleaved};
 const model::Colour kBorder{{0.0f, 0.0f, 0.0f, 0.0f}};
-
-model::SpanArgs spanArgs(float x0, float y0, float dx, float dy, int32_t firstIndex, uint64_t count) {
-  model::SpanArgs a;
-  a.origin[0] = x0, a.origin[1] = y0;
-  a.step[0] = dx, a.step[1] = dy;
-  a.firstIndex = firstIndex;
-  a.count = count;
-  return a;
-}
-
-const char* layoutName(Layout layout) { return layout == Layout::Transposed ? "transposed" : "interleaved"; }
 
 // a + (b - a) * t per channel, each operation rounded.
 model::Colour lerp(const model::Colour& a, const model::Colour& b, float t) {
@@ -55,9 +43,7 @@ model::Colour lerp(const model::Colour& a, const model::Colour& b, float t) {
 model::Colour texelOrBorder(const TestImage& image, int64_t x, int64_t y) {
   const ImageShape& s = image.shape();
   if (x < 0 || y < 0 || x >= s.width || y >= s.height) return kBorder;
-  const float scale = fromBits(UNORM8_RGX_DECODE_SCALE_BITS);
-  const uint8_t* t = image.texel(static_cast<int32_t>(x), static_cast<int32_t>(y));
-  return {{static_cast<float>(t[0]) * scale, static_cast<float>(t[1]) * scale, 0.0f, 1.0f}};
+  return texelColour(image, static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
 // The weight of a whole-texel axis: u - floor(u), u = o - 0.5.
@@ -66,32 +52,10 @@ float originWeight(float o) {
   return u - std::floor(u);
 }
 
-::testing::AssertionResult sameColour(const model::Colour& got, const model::Colour& want) {
-  for (int c = 0; c < 4; ++c) {
-    if (!sameFloat(got.v[c], want.v[c])) {
-      return ::testing::AssertionFailure() << "channel " << c << ": " << describeFloat(got.v[c]) << " against "
-                                           << describeFloat(want.v[c]);
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-class SpanBorderSmoke : public PerBuild {
+class SpanBorderSmoke : public SpanSmokeTest {
  protected:
-  void SetUp() override {
-    PerBuild::SetUp();
-    installCrashNote();
-  }
-  // Calls s = 17 into fresh canaried arrays; checks the return value, that
-  // all 4G entries were written and nothing around them.
   SpanBuffers call(Layout layout, const TestImage& image, const model::SpanArgs& a) {
-    SpanBuffers out(layout, model::spanGroups(a.count));
-    const int32_t returned =
-        callSpan(build(), spanRoutine(tables_, layout, kSampler), layout, kSampler, image.descriptor(), a, out);
-    EXPECT_EQ(returned, 0) << describeSpan(a);
-    EXPECT_EQ(out.canaryDamage(), "") << describeSpan(a);
-    EXPECT_EQ(out.unwritten(), 0u) << describeSpan(a);
-    return out;
+    return SpanSmokeTest::call(kSampler, layout, image, a);
   }
   // Pixel k of the four-pixel read of s = 17 at the fresh indices
   // firstIndex + 4g + k of a span's group g.
@@ -102,15 +66,8 @@ class SpanBorderSmoke : public PerBuild {
       x[lane] = a.step[0] * t + a.origin[0];
       y[lane] = a.step[1] * t + a.origin[1];
     }
-    const bool transposed = layout == Layout::Transposed;
-    const void* routine = transposed ? tables_.transposed[unorm8_rgx::Transposed_read4_2d_ff + kSampler]
-                                     : tables_.plain[unorm8_rgx::Plain_read4_2d_ff + kSampler];
-    const h::Floats16 r = h::callRead4(build(), routine, image.descriptor(), x, y);
-    if (transposed) return {{r.v[k], r.v[4 + k], r.v[8 + k], r.v[12 + k]}};
-    return {{r.v[4 * k], r.v[4 * k + 1], r.v[4 * k + 2], r.v[4 * k + 3]}};
+    return SpanSmokeTest::fourPixelRead(kSampler, layout, image, x, y, k);
   }
-
-  Tables tables_ = tables();
 };
 
 // What a known span writes, per layout: pixel m's colour from the texels
@@ -157,13 +114,12 @@ std::vector<KnownSpan> knownSpans(const std::vector<TestImage>& images) {
   std::vector<KnownSpan> spans;
   // Step (0, 0): the single-pixel read at (-0.25, 1.5), x taps -1 and 0,
   // weight 0.25, one row: a quarter of texel (0, 1), alpha 0.25.
-  spans.push_back({"constant span", 0, spanArgs(-0.25f, 1.5f, 0.0f, 0.0f, 0, 9),
-                   [&, colour](Layout, uint64_t) {
+  spans.push_back({"constant span", 0, makeSpan(-0.25f, 1.5f, 0.0f, 0.0f, 0, 9), [&, colour](Layout, uint64_t) {
                      return colour(lerp(kBorder, texelOrBorder(images[0], 0, 1), 0.25f));
                    }});
   // Rows -1 and 0 (y0 = 0.25, wy = 0.75), texel centres along x: the run's
   // pixels are the border blended towards row 0, alpha 0.75.
-  spans.push_back({"row above the image", 1, spanArgs(-2.5f, 0.25f, 1.0f, 0.0f, 0, 20),
+  spans.push_back({"row above the image", 1, makeSpan(-2.5f, 0.25f, 1.0f, 0.0f, 0, 20),
                    [&, colour, fourPixel, border](Layout, uint64_t m) {
                      if (m < 4 || (m >= 12 && m < 16)) return fourPixel;
                      if (m >= 16) return border;
@@ -171,7 +127,7 @@ std::vector<KnownSpan> knownSpans(const std::vector<TestImage>& images) {
                    }});
   // Rows 3 and 4 of a 4-row image (y0 = 3.75, wy = 0.25), leftward on texel
   // centres: the run's pixels blended towards the border, alpha 0.75.
-  spans.push_back({"row below the image", 1, spanArgs(11.5f, 3.75f, -1.0f, 0.0f, 0, 16),
+  spans.push_back({"row below the image", 1, makeSpan(11.5f, 3.75f, -1.0f, 0.0f, 0, 16),
                    [&, colour, fourPixel, border](Layout, uint64_t m) {
                      if (m < 4) return fourPixel;
                      if (m >= 12) return border;
@@ -181,7 +137,7 @@ std::vector<KnownSpan> knownSpans(const std::vector<TestImage>& images) {
   // Rightward window, width 13: group 1 (pixels 4 to 7) has lane 3's right
   // tap at the width. Transposed, the run covers it with the border colour
   // for that tap (alpha 1 - wx); interleaved, the four-pixel read.
-  spans.push_back({"window, rightward border tap", 2, spanArgs(-1.845f, 3.322f, 1.0f, 0.0f, 8, 22),
+  spans.push_back({"window, rightward border tap", 2, makeSpan(-1.845f, 3.322f, 1.0f, 0.0f, 8, 22),
                    [&, colour, fourPixel, border](Layout layout, uint64_t m) {
                      if (m >= 8) return border;
                      if (m >= 4 && layout == Layout::Interleaved) return fourPixel;
@@ -192,7 +148,7 @@ std::vector<KnownSpan> knownSpans(const std::vector<TestImage>& images) {
   // lies an even number of groups after the run's first, so the transposed
   // run covers it, lane 3 blending the border colour towards texel 0
   // (alpha wx); interleaved, the four-pixel read.
-  spans.push_back({"window, leftward border tap", 3, spanArgs(14.8f, 1.5f, -1.0f, 0.0f, 0, 24),
+  spans.push_back({"window, leftward border tap", 3, makeSpan(14.8f, 1.5f, -1.0f, 0.0f, 0, 24),
                    [&, colour, fourPixel, border](Layout layout, uint64_t m) {
                      if (m < 4) return fourPixel;
                      if (m >= 16) return border;
@@ -203,22 +159,22 @@ std::vector<KnownSpan> knownSpans(const std::vector<TestImage>& images) {
   // Step (1e38, 0) on rows inside: x is not qualified, the constant row's
   // edge groups hold x = 0.5, then 1e38 .. 3e38 (outside, finite: zeros) and
   // +inf: NaN in every channel of the second group.
-  spans.push_back({"infinite positions", 0, spanArgs(0.5f, 1.5f, 1e38f, 0.0f, 0, 5),
-                   [&, colour, border](Layout, uint64_t m) {
-                     if (m == 0) return colour(texelOrBorder(images[0], 0, 1));
-                     if (m < 4) return border;
-                     return colour({{kNaN, kNaN, kNaN, kNaN}});
-                   }});
+  spans.push_back(
+      {"infinite positions", 0, makeSpan(0.5f, 1.5f, 1e38f, 0.0f, 0, 5), [&, colour, border](Layout, uint64_t m) {
+         if (m == 0) return colour(texelOrBorder(images[0], 0, 1));
+         if (m < 4) return border;
+         return colour({{kNaN, kNaN, kNaN, kNaN}});
+       }});
   // Through the top-left corner of an 8 x 8 image on texel centres: zeros
   // above, the edge group, the diagonal texels (2, 2) .. (5, 5), the edge
   // group past the far corner, zeros.
-  spans.push_back({"diagonal", 4, spanArgs(-5.5f, -5.5f, 1.0f, 1.0f, 0, 24),
-                   [&, colour, fourPixel, border](Layout, uint64_t m) {
-                     if (m < 4 || m >= 16) return border;
-                     if (m < 8 || m >= 12) return fourPixel;
-                     const auto i = static_cast<int64_t>(m) - 6;
-                     return colour(texelOrBorder(images[4], i, i));
-                   }});
+  spans.push_back(
+      {"diagonal", 4, makeSpan(-5.5f, -5.5f, 1.0f, 1.0f, 0, 24), [&, colour, fourPixel, border](Layout, uint64_t m) {
+         if (m < 4 || m >= 16) return border;
+         if (m < 8 || m >= 12) return fourPixel;
+         const auto i = static_cast<int64_t>(m) - 6;
+         return colour(texelOrBorder(images[4], i, i));
+       }});
   return spans;
 }
 
@@ -246,12 +202,12 @@ TEST_P(SpanBorderSmoke, KnownEntries) {
 TEST_P(SpanBorderSmoke, SpansMissingTheImageLoadNothing) {
   TestImage image({ImageKind::D2, 6, 5, 1, 4});
   model::SpanArgs spans[] = {
-      spanArgs(-0.5f, 2.3f, -1.0f, 0.0f, 0, 7),    // left, the first pixel at x = -0.5
-      spanArgs(6.5f, 2.0f, 0.25f, 0.3f, 0, 40),    // right, from x = width + 0.5 on
-      spanArgs(2.5f, -0.75f, 0.5f, -1.0f, 0, 13),  // above, moving up
-      spanArgs(-9.0f, 5.5f, 1.0f, 1.0f, 0, 24),    // below, a diagonal
-      spanArgs(1.5f, 2.5f, kInf, 0.0f, 0, 3),      // the first position NaN, the last +inf
-      spanArgs(2.5f, 2.5f, 0.0f, 0.0f, 0, 6),      // lane 2 of the origin beyond sizeF lane 2
+      makeSpan(-0.5f, 2.3f, -1.0f, 0.0f, 0, 7),    // left, the first pixel at x = -0.5
+      makeSpan(6.5f, 2.0f, 0.25f, 0.3f, 0, 40),    // right, from x = width + 0.5 on
+      makeSpan(2.5f, -0.75f, 0.5f, -1.0f, 0, 13),  // above, moving up
+      makeSpan(-9.0f, 5.5f, 1.0f, 1.0f, 0, 24),    // below, a diagonal
+      makeSpan(1.5f, 2.5f, kInf, 0.0f, 0, 3),      // the first position NaN, the last +inf
+      makeSpan(2.5f, 2.5f, 0.0f, 0.0f, 0, 6),      // lane 2 of the origin beyond sizeF lane 2
   };
   spans[5].origin[2] = 3.0f;
   image.memory().protectAll();
@@ -275,26 +231,20 @@ TEST_P(SpanBorderSmoke, WritesExactlyTheGroups) {
   Rng rng(5);
   image.fillRandom(rng);
   const model::SpanArgs spans[] = {
-      spanArgs(3.3f, 2.2f, 0.5f, 0.5f, 0, 0),      // general
-      spanArgs(-1.25f, 4.5f, 0.75f, 0.0f, -6, 0),  // constant row, rightward
-      spanArgs(24.25f, 4.75f, -1.5f, 0.0f, 0, 0),  // constant row, leftward
-      spanArgs(-5.25f, 4.75f, 1.0f, 0.0f, 0, 0),   // row runs, every kind
-      spanArgs(-5.5f, 4.5f, 1.0f, 0.0f, 0, 0),  spanArgs(-9.25f, 4.75f, 2.0f, 0.0f, 0, 0),
-      spanArgs(-9.5f, 4.5f, 2.0f, 0.0f, 0, 0),  spanArgs(25.25f, 4.75f, -3.0f, 0.0f, 0, 0),
-      spanArgs(25.5f, 4.5f, -3.0f, 0.0f, 0, 0), spanArgs(30.75f, 2.25f, -1.0f, -0.0f, 0, 0),
-      spanArgs(-4.75f, 0.25f, 1.0f, 0.0f, 0, 0),   // the row above the image
-      spanArgs(26.75f, 8.75f, -1.0f, 0.0f, 0, 0),  // the row below it
-      spanArgs(-2.75f, -1.25f, 1.0f, 1.0f, 0, 0),  // diagonals
-      spanArgs(25.75f, 10.25f, -1.0f, -2.0f, 0, 0),
-      spanArgs(4.5f, 0.5f, 0.0f, 0.0f, 0, 0),      // constant span
-      spanArgs(-40.0f, 3.5f, 1.0f, 0.0f, 0, 0),    // missing the image
+      makeSpan(3.3f, 2.2f, 0.5f, 0.5f, 0, 0),      // general
+      makeSpan(-1.25f, 4.5f, 0.75f, 0.0f, -6, 0),  // constant row, rightward
+      makeSpan(24.25f, 4.75f, -1.5f, 0.0f, 0, 0),  // constant row, leftward
+      makeSpan(-5.25f, 4.75f, 1.0f, 0.0f, 0, 0),   // row runs, every kind
+      makeSpan(-5.5f, 4.5f, 1.0f, 0.0f, 0, 0),      makeSpan(-9.25f, 4.75f, 2.0f, 0.0f, 0, 0),
+      makeSpan(-9.5f, 4.5f, 2.0f, 0.0f, 0, 0),      makeSpan(25.25f, 4.75f, -3.0f, 0.0f, 0, 0),
+      makeSpan(25.5f, 4.5f, -3.0f, 0.0f, 0, 0),     makeSpan(30.75f, 2.25f, -1.0f, -0.0f, 0, 0),
+      makeSpan(-4.75f, 0.25f, 1.0f, 0.0f, 0, 0),                                             // the row above the image
+      makeSpan(26.75f, 8.75f, -1.0f, 0.0f, 0, 0),                                            // the row below it
+      makeSpan(-2.75f, -1.25f, 1.0f, 1.0f, 0, 0),                                            // diagonals
+      makeSpan(25.75f, 10.25f, -1.0f, -2.0f, 0, 0), makeSpan(4.5f, 0.5f, 0.0f, 0.0f, 0, 0),  // constant span
+      makeSpan(-40.0f, 3.5f, 1.0f, 0.0f, 0, 0),                                              // missing the image
   };
-  for (model::SpanArgs a : spans) {
-    for (uint64_t count : {0u, 1u, 5u, 83u}) {
-      a.count = count;
-      for (Layout layout : kLayouts) call(layout, image, a);
-    }
-  }
+  callAtEveryCount(kSampler, image, spans);
 }
 
 RGX_INSTANTIATE_PER_BUILD(SpanBorderSmoke);
@@ -311,39 +261,26 @@ TEST(SpanBorderSmokeAcrossBuilds, HostileSpansStayInsideAndBuildsAgree) {
   const float steps[] = {kNaN, kInf, -kInf, 3e38f, 1e38f, 0x1p30f, -0x1p31f, 0x1p31f, 1431655808.0f, 1.0f, -1.0f,
                          2.0f, -3.0f, 0.0f, -0.0f, 0.5f, 7.0f};
   const int32_t firsts[] = {0, -1, 5, INT32_MAX, INT32_MAX - 2, INT32_MIN, (1 << 24) - 3, -(1 << 24) - 1};
-  const uint64_t counts[] = {0, 1, 7, 4096};
-  const ImageShape shapes[] = {{ImageKind::D2, 1, 1}, {ImageKind::D1, 5, 1}, {ImageKind::D2, 7, 5, 1, 2},
-                               {ImageKind::D2, 40, 3}};
-  const auto pick = [&](const auto& list) { return list[rng() % std::size(list)]; };
-  for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
-    for (const ImageShape& shape : shapes) {
-      TestImage image(shape, placement);
-      image.fillRandom(rng);
-      for (int i = 0; i < 300; ++i) {
-        model::SpanArgs a =
-            spanArgs(pick(origins), pick(origins), pick(steps), pick(steps), pick(firsts), pick(counts));
-        if (rng() % 2) a.step[1] = 0.0f;  // rows: the constant-row and row-run paths
-        if (rng() % 3 == 0) a.origin[rng() % 2] = uniform(rng, -3.0f, 45.0f);
-        const Layout layout = rng() % 2 ? Layout::Transposed : Layout::Interleaved;
+  forEachHostileSpan(
+      rng, {origins, steps, firsts}, 300, [&](const TestImage& image, const model::SpanArgs& a, Layout layout) {
         std::vector<model::SpanOutput> outputs;
         for (Build b : builds) {
           setCrashNote(std::string(h::buildName(b)) + " " + layoutName(layout) + " " + describeSpan(a));
           SpanBuffers out(layout, model::spanGroups(a.count));
-          EXPECT_EQ(callSpan(b, spanRoutine(tablesOf(b), layout, kSampler), layout, kSampler, image.descriptor(), a,
-                             out),
-                    0);
-          ASSERT_EQ(out.canaryDamage(), "") << describeSpan(a);
-          ASSERT_EQ(out.unwritten(), 0u) << describeSpan(a);
+          EXPECT_EQ(
+              callSpan(b, spanRoutine(tablesOf(b), layout, kSampler), layout, kSampler, image.descriptor(), a, out), 0);
+          EXPECT_EQ(out.canaryDamage(), "") << describeSpan(a);
+          EXPECT_EQ(out.unwritten(), 0u) << describeSpan(a);
+          if (::testing::Test::HasFailure()) return false;
           outputs.push_back(outputOf(out, model::spanGroups(a.count)));
         }
         for (std::size_t b = 1; b < outputs.size(); ++b) {
-          ASSERT_EQ(compareSpan(outputs[b], outputs[0]), "")
-              << h::buildName(builds[b]) << " against " << h::buildName(builds[0]) << ", " << layoutName(layout)
-              << ", " << describeSpan(a);
+          EXPECT_EQ(compareSpan(outputs[b], outputs[0]), "")
+              << h::buildName(builds[b]) << " against " << h::buildName(builds[0]) << ", " << layoutName(layout) << ", "
+              << describeSpan(a);
         }
-      }
-    }
-  }
+        return !::testing::Test::HasFailure();
+      });
 }
 
 }  // namespace

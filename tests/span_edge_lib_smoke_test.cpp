@@ -14,7 +14,7 @@
 #include "support/crash_note.hpp"
 #include "support/library_fixture.hpp"
 #include "support/random.hpp"
-#include "support/span_calls.hpp"
+#include "support/span_support.hpp"
 #include "support/test_image.hpp"
 
 namespace rgx::test {
@@ -25,67 +25,22 @@ namespace h = unorm8_rgx::host;
 constexpr unsigned kSampler = 18;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
-const Layout kLayouts[] = {Layout::Transposed, Layout::Interleaved};
 
-model::SpanArgs spanArgs(float x0, float y0, float dx, float dy, int32_t firstIndex, uint64_t count) {
-  model::SpanArgs a;
-  a.origin[0] = x0, a.origin[1] = y0;
-  a.step[0] = dx, a.step[1] = dy;
-  a.firstIndex = firstIndex;
-  a.count = count;
-  return a;
-}
-
-const char* layoutName(Layout layout) { return layout == Layout::Transposed ? "transposed" : "interleaved"; }
-
-float decoded(uint8_t byte) { return static_cast<float>(byte) * fromBits(UNORM8_RGX_DECODE_SCALE_BITS); }
-
-// (R, G, 0, 1) of texel (x, y).
-model::Colour texelColour(const TestImage& image, int32_t x, int32_t y) {
-  const uint8_t* t = image.texel(x, y);
-  return {{decoded(t[0]), decoded(t[1]), 0.0f, 1.0f}};
-}
-
-::testing::AssertionResult sameColour(const model::Colour& got, const model::Colour& want) {
-  for (int c = 0; c < 4; ++c) {
-    if (!sameFloat(got.v[c], want.v[c])) {
-      return ::testing::AssertionFailure() << "channel " << c << ": " << describeFloat(got.v[c]) << " against "
-                                           << describeFloat(want.v[c]);
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-class SpanEdgeSmoke : public PerBuild {
+class SpanEdgeSmoke : public SpanSmokeTest {
  protected:
-  void SetUp() override {
-    PerBuild::SetUp();
-    installCrashNote();
-  }
-  // Calls s = 18 into fresh canaried arrays; checks the return value, that
-  // all 4G entries were written and nothing around them.
   SpanBuffers call(Layout layout, const TestImage& image, const model::SpanArgs& a) {
-    SpanBuffers out(layout, model::spanGroups(a.count));
-    const int32_t returned =
-        callSpan(build(), spanRoutine(tables_, layout, kSampler), layout, kSampler, image.descriptor(), a, out);
-    EXPECT_EQ(returned, 0) << describeSpan(a);
-    EXPECT_EQ(out.canaryDamage(), "") << describeSpan(a);
-    EXPECT_EQ(out.unwritten(), 0u) << describeSpan(a);
-    return out;
+    return SpanSmokeTest::call(kSampler, layout, image, a);
   }
   model::Colour singleRead(const TestImage& image, float x, float y) {
-    auto* fn = h::entry<unorm8_rgx::ReadImageFFn>(tables_.transposed, unorm8_rgx::Transposed_read_2d_ff + kSampler);
+    auto* fn =
+        slotAs<unorm8_rgx::ReadImageFFn>(tables_, Table::Transposed, unorm8_rgx::Transposed_read_2d_ff + kSampler);
     const Floats4 c = toFloats(fn(image.descriptor(), vec(x, y)));
     return {{c.v[0], c.v[1], c.v[2], c.v[3]}};
   }
-  // Pixel k of the four-pixel read at (x, y).
+  // Pixel k of the transposed four-pixel read at (x, y).
   model::Colour fourPixelRead(const TestImage& image, const float (&x)[4], const float (&y)[4], int k) {
-    const h::Floats16 r = h::callRead4(build(), tables_.transposed[unorm8_rgx::Transposed_read4_2d_ff + kSampler],
-                                       image.descriptor(), x, y);
-    return {{r.v[k], r.v[4 + k], r.v[8 + k], r.v[12 + k]}};
+    return SpanSmokeTest::fourPixelRead(kSampler, Layout::Transposed, image, x, y, k);
   }
-
-  Tables tables_ = tables();
 };
 
 // 8 x 1, R bytes 0, 255, 0, 255, ...: every x blend of two neighbours shows
@@ -111,10 +66,12 @@ TEST_P(SpanEdgeSmoke, SlidingWindowEndsInEachLayout) {
     uint32_t transposedR[4], interleavedR[4];
   };
   const Case cases[] = {
-      {spanArgs(0.7f, 0.5f, 1.0f, 0.0f, 0, 8), 4,
+      {makeSpan(0.7f, 0.5f, 1.0f, 0.0f, 0, 8),
+       4,
        {0x3E4CCCCC, 0x3F4CCCCD, 0x3E4CCCCC, 0x3F800000},
        {0x3E4CCCC0, 0x3F4CCCD0, 0x3E4CCCC0, 0x3F800000}},
-      {spanArgs(0.7f, 0.5f, -1.0f, 0.0f, -3, 4), 0,
+      {makeSpan(0.7f, 0.5f, -1.0f, 0.0f, -3, 4),
+       0,
        {0x3F4CCCCD, 0x3E4CCCCC, 0x3F4CCCCD, 0x3E4CCCCC},
        {0x3F4CCCCD, 0x3E4CCCCC, 0x3F4CCCCD, 0x3E4CCCCC}},
   };
@@ -140,7 +97,7 @@ TEST_P(SpanEdgeSmoke, RowAcrossTheImage) {
   TestImage image({ImageKind::D2, 64, 8, 1, 6});
   Rng rng(1810);
   image.fillRandom(rng);
-  const model::SpanArgs a = spanArgs(-2.25f, 3.5f, 1.0f, 0.0f, 0, 100);
+  const model::SpanArgs a = makeSpan(-2.25f, 3.5f, 1.0f, 0.0f, 0, 100);
   for (Layout layout : kLayouts) {
     const SpanBuffers out = call(layout, image, a);
     for (uint64_t g = 0; g < 25; ++g) {
@@ -172,8 +129,8 @@ TEST_P(SpanEdgeSmoke, ConstantSpanIsTheSinglePixelRead) {
   TestImage image({ImageKind::D2, 9, 4});
   Rng rng(77);
   image.fillRandom(rng);
-  const model::SpanArgs spans[] = {spanArgs(2.75f, 1.5f, 0.0f, -0.0f, 5, 9), spanArgs(2.5f, 1.5f, 0.0f, 0.0f, -7, 13),
-                                   spanArgs(2.75f, 1.25f, -0.0f, 0.0f, 0, 0)};
+  const model::SpanArgs spans[] = {makeSpan(2.75f, 1.5f, 0.0f, -0.0f, 5, 9), makeSpan(2.5f, 1.5f, 0.0f, 0.0f, -7, 13),
+                                   makeSpan(2.75f, 1.25f, -0.0f, 0.0f, 0, 0)};
   for (const model::SpanArgs& a : spans) {
     const model::Colour want = singleRead(image, a.origin[0], a.origin[1]);
     for (Layout layout : kLayouts) {
@@ -194,7 +151,7 @@ TEST_P(SpanEdgeSmoke, OriginPast2To23TakesNoRun) {
   TestImage image({ImageKind::D1, 8192, 1});
   Rng rng(8192);
   image.fillRandom(rng);
-  const model::SpanArgs a = spanArgs(16777216.0f, 0.5f, 2048.0f, 0.0f, -8196, 16);
+  const model::SpanArgs a = makeSpan(16777216.0f, 0.5f, 2048.0f, 0.0f, -8196, 16);
   for (Layout layout : kLayouts) {
     const SpanBuffers out = call(layout, image, a);
     for (uint64_t g = 0; g < 4; ++g) {
@@ -215,22 +172,17 @@ TEST_P(SpanEdgeSmoke, WritesExactlyTheGroups) {
   Rng rng(5);
   image.fillRandom(rng);
   const model::SpanArgs spans[] = {
-      spanArgs(3.3f, 2.2f, 0.5f, 0.5f, 0, 0),      // general
-      spanArgs(1.25f, 4.5f, 0.75f, 0.0f, -6, 0),   // constant row, rightward
-      spanArgs(20.25f, 4.75f, -1.5f, 0.0f, 0, 0),  // constant row, leftward
-      spanArgs(-5.25f, 4.75f, 1.0f, 0.0f, 0, 0),   // row runs, every kind
-      spanArgs(-5.5f, 4.5f, 1.0f, 0.0f, 0, 0),  spanArgs(-9.25f, 4.75f, 2.0f, 0.0f, 0, 0),
-      spanArgs(-9.5f, 4.5f, 2.0f, 0.0f, 0, 0),  spanArgs(25.25f, 4.75f, -3.0f, 0.0f, 0, 0),
-      spanArgs(25.5f, 4.5f, -3.0f, 0.0f, 0, 0), spanArgs(30.75f, 2.25f, -1.0f, -0.0f, 0, 0),
-      spanArgs(-2.75f, -1.25f, 1.0f, 1.0f, 0, 0),  // diagonal
-      spanArgs(4.5f, 0.5f, 0.0f, 0.0f, 0, 0),      // constant span
+      makeSpan(3.3f, 2.2f, 0.5f, 0.5f, 0, 0),      // general
+      makeSpan(1.25f, 4.5f, 0.75f, 0.0f, -6, 0),   // constant row, rightward
+      makeSpan(20.25f, 4.75f, -1.5f, 0.0f, 0, 0),  // constant row, leftward
+      makeSpan(-5.25f, 4.75f, 1.0f, 0.0f, 0, 0),   // row runs, every kind
+      makeSpan(-5.5f, 4.5f, 1.0f, 0.0f, 0, 0),    makeSpan(-9.25f, 4.75f, 2.0f, 0.0f, 0, 0),
+      makeSpan(-9.5f, 4.5f, 2.0f, 0.0f, 0, 0),    makeSpan(25.25f, 4.75f, -3.0f, 0.0f, 0, 0),
+      makeSpan(25.5f, 4.5f, -3.0f, 0.0f, 0, 0),   makeSpan(30.75f, 2.25f, -1.0f, -0.0f, 0, 0),
+      makeSpan(-2.75f, -1.25f, 1.0f, 1.0f, 0, 0),  // diagonal
+      makeSpan(4.5f, 0.5f, 0.0f, 0.0f, 0, 0),      // constant span
   };
-  for (model::SpanArgs a : spans) {
-    for (uint64_t count : {0u, 1u, 5u, 83u}) {
-      a.count = count;
-      for (Layout layout : kLayouts) call(layout, image, a);
-    }
-  }
+  callAtEveryCount(kSampler, image, spans);
 }
 
 // Hostile origins, steps, indices and counts on images flush against guard
@@ -243,25 +195,11 @@ TEST_P(SpanEdgeSmoke, HostileSpansStayInsideTheImage) {
   const float steps[] = {kNaN, kInf, -kInf, 3e38f, -3e38f, 0x1p30f, -0x1p31f, 0x1p31f, 1431655808.0f, 1.0f, -1.0f,
                          2.0f, 0.0f, -0.0f, 0.5f, 7.0f};
   const int32_t firsts[] = {0, -1, 5, INT32_MAX, INT32_MIN, (1 << 24) - 3, -(1 << 24) - 1, (1 << 25) + 2};
-  const uint64_t counts[] = {0, 1, 7, 4096};
-  const ImageShape shapes[] = {{ImageKind::D2, 1, 1}, {ImageKind::D1, 5, 1}, {ImageKind::D2, 7, 5, 1, 2},
-                               {ImageKind::D2, 40, 3}};
-  const auto pick = [&](const auto& list) { return list[rng() % std::size(list)]; };
-  for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
-    for (const ImageShape& shape : shapes) {
-      TestImage image(shape, placement);
-      image.fillRandom(rng);
-      for (int i = 0; i < 400; ++i) {
-        model::SpanArgs a = spanArgs(pick(origins), pick(origins), pick(steps), pick(steps), pick(firsts), pick(counts));
-        if (rng() % 2) a.step[1] = 0.0f;  // rows: the constant-row and row-run paths
-        if (rng() % 3 == 0) a.origin[rng() % 2] = uniform(rng, -3.0f, 45.0f);
-        const Layout layout = rng() % 2 ? Layout::Transposed : Layout::Interleaved;
-        setCrashNote(std::string(h::buildName(build())) + " " + layoutName(layout) + " " + describeSpan(a));
-        call(layout, image, a);
-        if (HasFailure()) return;
-      }
-    }
-  }
+  forEachHostileSpan(rng, {origins, steps, firsts}, 400,
+                     [&](const TestImage& image, const model::SpanArgs& a, Layout layout) {
+                       call(layout, image, a);
+                       return !HasFailure();
+                     });
 }
 
 // Extents past 2^23 and 2^24 texels, flush against the page after the row:
@@ -276,9 +214,9 @@ TEST_P(SpanEdgeSmoke, ExtentsPast2To23And2To24) {
     model::SpanArgs args;
   };
   const Case cases[] = {
-      {(1 << 23) + 2, spanArgs(kNaN, 0.5f, 0.5f, 0.5f, 0, 8)},
-      {(1 << 23) + 2, spanArgs(kInf, 0.25f, 1.0f, 0.0f, 0, 8)},
-      {(1 << 24) + 4, spanArgs(16777220.0f, 0.5f, 0.0f, 0.0f, 0, 8)},
+      {(1 << 23) + 2, makeSpan(kNaN, 0.5f, 0.5f, 0.5f, 0, 8)},
+      {(1 << 23) + 2, makeSpan(kInf, 0.25f, 1.0f, 0.0f, 0, 8)},
+      {(1 << 24) + 4, makeSpan(16777220.0f, 0.5f, 0.0f, 0.0f, 0, 8)},
   };
   for (const Case& c : cases) {
     TestImage image({ImageKind::D1, c.width, 1}, Placement::AtEnd);

@@ -15,6 +15,7 @@
 #include "support/crash_note.hpp"
 #include "support/library_fixture.hpp"
 #include "support/random.hpp"
+#include "support/span_support.hpp"
 #include "support/test_image.hpp"
 
 namespace rgx::test {
@@ -25,113 +26,43 @@ namespace h = unorm8_rgx::host;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 const unsigned kBuilt[] = {0, 1, 2, 8, 9, 10, 11, 12, 16, 24, 25, 26, 27, 28};
-constexpr uint32_t kCanary = 0x7FC0DEADu;
-
-struct SpanArgs {
-  float x0, y0, dx, dy;
-  int32_t firstIndex;
-  uint64_t count;
-};
-
-std::string describe(const SpanArgs& a) {
-  char text[200];
-  std::snprintf(text, sizeof text, "origin (%a, %a) step (%a, %a) firstIndex %d count %llu", a.x0, a.y0, a.dx, a.dy,
-                a.firstIndex, static_cast<unsigned long long>(a.count));
-  return text;
-}
-
-// Output arrays 16- but not 32-byte aligned, with canaries on both sides.
-class Outputs {
- public:
-  Outputs(bool transposed, uint64_t entries) : arrays_(transposed ? 4 : 1), floats_(transposed ? entries : 4 * entries) {
-    storage_.assign(arrays_ * (floats_ + 2 * kPad) + 16, fromBits(kCanary));
-    auto base = reinterpret_cast<uintptr_t>(storage_.data());
-    while (base % 32 != 16) base += 4;
-    first_ = reinterpret_cast<float*>(base) + kPad;
-  }
-  float* array(int k) { return first_ + k * (floats_ + 2 * kPad); }
-  uint64_t floats() const { return floats_; }
-  int arrays() const { return arrays_; }
-  // Every canary still in place.
-  bool intact() {
-    for (int k = 0; k < arrays_; ++k) {
-      for (uint64_t i = 0; i < kPad; ++i) {
-        if (bitsOf(array(k)[-1 - static_cast<int64_t>(i)]) != kCanary || bitsOf(array(k)[floats_ + i]) != kCanary) {
-          return false;
-        }
-      }
-    }
-    return true;
-  }
-
- private:
-  static constexpr uint64_t kPad = 16;
-  int arrays_;
-  uint64_t floats_;
-  std::vector<float> storage_;
-  float* first_ = nullptr;
-};
-
-uint64_t groupsOf(uint64_t count) { return (count + 3) >> 2; }
-
-int32_t callSpan(const Tables& t, bool transposed, unsigned s, const unorm8_rgx::ImageDescriptor* image,
-                 const SpanArgs& a, Outputs& out) {
-  const __m128 origin = vec(a.x0, a.y0), step = vec(a.dx, a.dy);
-  if (transposed) {
-    auto* fn = h::entry<unorm8_rgx::ReadSpanTransposedFn>(t.transposed, unorm8_rgx::Transposed_read_array_2d_ff + s);
-    return fn(image, origin, step, a.firstIndex, a.count, out.array(0), out.array(1), out.array(2), out.array(3));
-  }
-  auto* fn = h::entry<unorm8_rgx::ReadSpanFn>(t.plain, unorm8_rgx::Plain_read_array_2d_ff + s);
-  return fn(image, origin, step, a.firstIndex, a.count, out.array(0));
-}
 
 // The generic loop's entries from the four-pixel read: t = float(firstIndex +
 // lane) wrapping in 32 bits, then + 4.0 per group; x = dx * t + x0.
-void referenceSpan(Build build, const Tables& t, bool transposed, unsigned s, const unorm8_rgx::ImageDescriptor* image,
-                   const SpanArgs& a, Outputs& out) {
-  const void* read4 = transposed ? t.transposed[unorm8_rgx::Transposed_read4_2d_ff + s]
-                                 : t.plain[unorm8_rgx::Plain_read4_2d_ff + s];
+model::SpanOutput referenceSpan(Build build, const Tables& t, Layout layout, unsigned s,
+                                const unorm8_rgx::ImageDescriptor* image, const model::SpanArgs& a) {
+  const void* read4 = read4Routine(t, layout, s);
+  const uint64_t groups = model::spanGroups(a.count);
+  model::SpanOutput out = model::makeSpanOutput(layout, groups);
   float index[4];
   for (int k = 0; k < 4; ++k) index[k] = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(a.firstIndex) + k));
-  for (uint64_t g = 0; g < groupsOf(a.count); ++g) {
+  for (uint64_t g = 0; g < groups; ++g) {
     float x[4], y[4];
     for (int k = 0; k < 4; ++k) {
-      const float px = a.dx * index[k], py = a.dy * index[k];
-      x[k] = px + a.x0, y[k] = py + a.y0;
+      const float px = a.step[0] * index[k], py = a.step[1] * index[k];
+      x[k] = px + a.origin[0], y[k] = py + a.origin[1];
     }
     const h::Floats16 r = h::callRead4(build, read4, image, x, y);
     for (int v = 0; v < 4; ++v) {
-      float* dst = transposed ? out.array(v) + 4 * g : out.array(0) + 16 * g + 4 * v;
+      float* dst = layout == Layout::Transposed ? out.arrays[v].data() + 4 * g : out.arrays[0].data() + 16 * g + 4 * v;
       std::memcpy(dst, r.v + 4 * v, 16);
     }
     for (float& i : index) i = i + 4.0f;
   }
-}
-
-// Compares the first 4G entries of every array.
-::testing::AssertionResult sameEntries(Outputs& got, Outputs& want, uint64_t count) {
-  const uint64_t floats = (got.arrays() == 4 ? 4 : 16) * groupsOf(count);
-  for (int k = 0; k < got.arrays(); ++k) {
-    for (uint64_t i = 0; i < floats; ++i) {
-      if (!sameFloat(got.array(k)[i], want.array(k)[i])) {
-        return ::testing::AssertionFailure() << "array " << k << " float " << i << ": " << describeFloat(got.array(k)[i])
-                                             << " against " << describeFloat(want.array(k)[i]);
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return out;
 }
 
 class SpanSmoke : public PerBuild {
  protected:
-  void compareWithReference(unsigned s, const TestImage& image, const SpanArgs& a) {
-    for (bool transposed : {true, false}) {
-      Outputs got(transposed, 4 * groupsOf(a.count)), want(transposed, 4 * groupsOf(a.count));
-      ASSERT_EQ(callSpan(tables_, transposed, s, image.descriptor(), a, got), 0);
-      referenceSpan(build(), tables_, transposed, s, image.descriptor(), a, want);
-      ASSERT_TRUE(got.intact()) << "s " << s << ", " << describe(a);
-      ASSERT_TRUE(sameEntries(got, want, a.count)) << "s " << s << (transposed ? " transposed, " : " interleaved, ")
-                                                   << describe(a);
+  int32_t call(Layout layout, unsigned s, const TestImage& image, const model::SpanArgs& a, SpanBuffers& out) {
+    return callSpan(build(), spanRoutine(tables_, layout, s), layout, s, image.descriptor(), a, out);
+  }
+  void compareWithReference(unsigned s, const TestImage& image, const model::SpanArgs& a) {
+    for (Layout layout : kLayouts) {
+      SpanBuffers got(layout, model::spanGroups(a.count));
+      ASSERT_EQ(call(layout, s, image, a, got), 0);
+      const model::SpanOutput want = referenceSpan(build(), tables_, layout, s, image.descriptor(), a);
+      ASSERT_EQ(compareSpan(got, want), "") << "s " << s << " " << layoutName(layout) << ", " << describeSpan(a);
     }
   }
   Tables tables_ = tables();
@@ -155,17 +86,17 @@ TEST_P(SpanSmoke, EveryLoopEqualsOneFourPixelReadPerGroup) {
     for (unsigned s : kBuilt) {
       const bool normalized = (s & 8) != 0;
       for (int i = 0; i < 60; ++i) {
-        SpanArgs a{};
-        a.dx = steps[rng() % 9];
-        a.dy = rng() % 4 ? 0.0f : steps[rng() % 9];
+        model::SpanArgs a;
+        a.step[0] = steps[rng() % 9];
+        a.step[1] = rng() % 4 ? 0.0f : steps[rng() % 9];
         a.firstIndex = rng() % 2 ? uniformInt(rng, -40, 40) : firsts[rng() % 9];
         a.count = static_cast<uint64_t>(uniformInt(rng, 0, 150));
-        a.x0 = exactPosition(rng, -2 * w - 40, 2 * w + 40);
-        a.y0 = rng() % 8 ? exactPosition(rng, -2, hgt + 1) : kNaN;
-        if (normalized) a.x0 /= 64.0f, a.y0 = a.y0 / 64.0f;
+        a.origin[0] = exactPosition(rng, -2 * w - 40, 2 * w + 40);
+        a.origin[1] = rng() % 8 ? exactPosition(rng, -2, hgt + 1) : kNaN;
+        if (normalized) a.origin[0] /= 64.0f, a.origin[1] = a.origin[1] / 64.0f;
         // The fast path's runs follow the address: beside the generic loop
         // only where positions near 2^24 are not in play.
-        const bool fastPath = (s == 1 || s == 9) && a.dx == 1.0f && a.dy == 0.0f;
+        const bool fastPath = (s == 1 || s == 9) && a.step[0] == 1.0f && a.step[1] == 0.0f;
         if (fastPath && std::abs(static_cast<double>(a.firstIndex)) > (1 << 20) &&
             std::abs(static_cast<double>(a.firstIndex)) < (1 << 24) + 200) {
           continue;
@@ -183,35 +114,25 @@ TEST_P(SpanSmoke, WritesExactlyTheGroups) {
   Rng rng(3);
   image.fillRandom(rng);
   for (unsigned s : kBuilt) {
-    for (bool transposed : {true, false}) {
+    for (Layout layout : kLayouts) {
       for (uint64_t count : {0u, 1u, 4u, 5u, 99u}) {
-        Outputs out(transposed, 4 * groupsOf(count));
-        ASSERT_EQ(callSpan(tables_, transposed, s, image.descriptor(), {0.5f, 1.5f, 1.0f, 0.0f, -2, count}, out), 0);
-        ASSERT_TRUE(out.intact()) << "s " << s << " count " << count;
+        SpanBuffers out(layout, model::spanGroups(count));
+        ASSERT_EQ(call(layout, s, image, makeSpan(0.5f, 1.5f, 1.0f, 0.0f, -2, count), out), 0);
+        ASSERT_EQ(out.canaryDamage(), "") << "s " << s << " count " << count;
       }
     }
   }
 }
 
-float decoded(uint8_t byte) { return static_cast<float>(byte) * fromBits(UNORM8_RGX_DECODE_SCALE_BITS); }
-
 // The fast path on spans whose entries are known texels of row `row`.
-void expectColumns(Build build, const Tables& t, bool transposed, unsigned s, const TestImage& image, const SpanArgs& a,
-                   int32_t row, const std::vector<int32_t>& columns) {
-  Outputs out(transposed, 4 * groupsOf(a.count));
-  ASSERT_EQ(callSpan(t, transposed, s, image.descriptor(), a, out), 0);
+void expectColumns(Build build, const Tables& t, Layout layout, unsigned s, const TestImage& image,
+                   const model::SpanArgs& a, int32_t row, const std::vector<int32_t>& columns) {
+  SpanBuffers out(layout, model::spanGroups(a.count));
+  ASSERT_EQ(callSpan(build, spanRoutine(t, layout, s), layout, s, image.descriptor(), a, out), 0);
   for (std::size_t m = 0; m < columns.size(); ++m) {
-    float want[4] = {0, 0, 0, 0};
-    if (columns[m] >= 0) {
-      const uint8_t* texel = image.texel(columns[m], row);
-      want[0] = decoded(texel[0]), want[1] = decoded(texel[1]), want[3] = 1.0f;
-    }
-    for (int c = 0; c < 4; ++c) {
-      const float got = transposed ? out.array(c)[m] : out.array(0)[4 * m + c];
-      ASSERT_TRUE(sameFloat(got, want[c])) << h::buildName(build) << (transposed ? " transposed" : " interleaved")
-                                           << " s " << s << " pixel " << m << " channel " << c << ": "
-                                           << describeFloat(got);
-    }
+    const model::Colour want = columns[m] >= 0 ? texelColour(image, columns[m], row) : model::Colour{{0, 0, 0, 0}};
+    ASSERT_TRUE(sameColour(spanPixel(out, m), want))
+        << h::buildName(build) << " " << layoutName(layout) << " s " << s << " pixel " << m;
   }
 }
 
@@ -221,14 +142,15 @@ TEST_P(SpanSmoke, NearestBorderWalks) {
     TestImage image({ImageKind::D2, 8, 4});
     image.fillRandom(rng);
     const std::vector<int32_t> cols = {-1, -1, -1, -1, -1, -1, 0, 1, 2, 3, 4, 5, 6, 7, -1, -1};
-    for (bool transposed : {true, false}) {
-      expectColumns(build(), tables_, transposed, 1, image, {-5.5f, 2.0f, 1.0f, 0.0f, 0, 16}, 2, cols);
-      expectColumns(build(), tables_, transposed, 1, image, {0.75f, 2.0f, 1.0f, 0.0f, 0, 8}, 2, {0, 1, 2, 3, 4, 5, 6, 7});
-      expectColumns(build(), tables_, transposed, 1, image, {-0.75f, 1.0f, 1.0f, -0.0f, 0, 8}, 1,
+    for (Layout layout : kLayouts) {
+      expectColumns(build(), tables_, layout, 1, image, makeSpan(-5.5f, 2.0f, 1.0f, 0.0f, 0, 16), 2, cols);
+      expectColumns(build(), tables_, layout, 1, image, makeSpan(0.75f, 2.0f, 1.0f, 0.0f, 0, 8), 2,
+                    {0, 1, 2, 3, 4, 5, 6, 7});
+      expectColumns(build(), tables_, layout, 1, image, makeSpan(-0.75f, 1.0f, 1.0f, -0.0f, 0, 8), 1,
                     {-1, 0, 1, 2, 3, 4, 5, 6});
-      expectColumns(build(), tables_, transposed, 1, image, {-5.5f, 4.0f, 1.0f, 0.0f, 0, 16}, 0,
+      expectColumns(build(), tables_, layout, 1, image, makeSpan(-5.5f, 4.0f, 1.0f, 0.0f, 0, 16), 0,
                     std::vector<int32_t>(16, -1));
-      expectColumns(build(), tables_, transposed, 1, image, {-5.5f, kNaN, 1.0f, 0.0f, 0, 16}, 0,
+      expectColumns(build(), tables_, layout, 1, image, makeSpan(-5.5f, kNaN, 1.0f, 0.0f, 0, 16), 0,
                     std::vector<int32_t>(16, -1));
     }
   }
@@ -236,9 +158,9 @@ TEST_P(SpanSmoke, NearestBorderWalks) {
     // Normalized: one pixel inside, texel (3, 5) of a 10 x 10 image.
     TestImage image({ImageKind::D2, 10, 10});
     image.fillRandom(rng);
-    for (bool transposed : {true, false}) {
-      expectColumns(build(), tables_, transposed, 9, image, {0.3f, 0.5f, 1.0f, 0.0f, 0, 4}, 5, {3, -1, -1, -1});
-      expectColumns(build(), tables_, transposed, 9, image, {0.3f, 0.5f, 1.0f, 0.0f, -1, 4}, 5, {-1, 3, -1, -1});
+    for (Layout layout : kLayouts) {
+      expectColumns(build(), tables_, layout, 9, image, makeSpan(0.3f, 0.5f, 1.0f, 0.0f, 0, 4), 5, {3, -1, -1, -1});
+      expectColumns(build(), tables_, layout, 9, image, makeSpan(0.3f, 0.5f, 1.0f, 0.0f, -1, 4), 5, {-1, 3, -1, -1});
     }
   }
   {
@@ -247,20 +169,21 @@ TEST_P(SpanSmoke, NearestBorderWalks) {
     image.fillRandom(rng);
     std::vector<int32_t> cols;
     for (int m = 0; m < 28; ++m) cols.push_back((1 << 12) - 20 + m);
-    for (bool transposed : {true, false}) {
-      expectColumns(build(), tables_, transposed, 1, image, {4096.0f - 0x1p-12f, 1.0f, 1.0f, 0.0f, -19, 26}, 1, cols);
+    for (Layout layout : kLayouts) {
+      expectColumns(build(), tables_, layout, 1, image, makeSpan(4096.0f - 0x1p-12f, 1.0f, 1.0f, 0.0f, -19, 26), 1,
+                    cols);
     }
   }
   {
     // Counted run against tested run: pixels 16 to 19.
     TestImage image({ImageKind::D2, 36, 1});
     image.fillRandom(rng);
-    const SpanArgs a{8.0f - 0x1p-19f - 0x1p-21f, 0.0f, 1.0f, 0.0f, 9, 20};
+    const model::SpanArgs a = makeSpan(8.0f - 0x1p-19f - 0x1p-21f, 0.0f, 1.0f, 0.0f, 9, 20);
     std::vector<int32_t> tested, counted;
     for (int m = 0; m < 20; ++m) tested.push_back(16 + m), counted.push_back(16 + m);
     counted[16] = 33, counted[17] = 34, counted[18] = 35, counted[19] = -1;
-    expectColumns(build(), tables_, true, 1, image, a, 0, counted);
-    expectColumns(build(), tables_, false, 1, image, a, 0, tested);
+    expectColumns(build(), tables_, Layout::Transposed, 1, image, a, 0, counted);
+    expectColumns(build(), tables_, Layout::Interleaved, 1, image, a, 0, tested);
   }
 }
 
@@ -280,42 +203,45 @@ TEST_P(SpanSmoke, HostileSpansStayInsideTheImage) {
       image.fillRandom(rng);
       // Unit-step spans whose pixel indices stall (2^26 + 4 rounds back to
       // 2^26), wrap or round: taken literally, their runs leave the row.
-      const SpanArgs stalls[] = {{-67108864.0f, 0.0f, 1.0f, 0.0f, 1 << 26, 4096},
-                                 {-67108864.5f, 0.0f, 1.0f, 0.0f, 1 << 26, 4096},
-                                 {-2147483648.0f, 0.0f, 1.0f, 0.0f, INT32_MAX, 4096},
-                                 {-16777216.0f, 0.0f, 1.0f, 0.0f, (1 << 24) - 8, 4096},
-                                 {-33554432.0f, 0.0f, 1.0f, 0.0f, (1 << 25) + 2, 4096}};
+      const model::SpanArgs stalls[] = {makeSpan(-67108864.0f, 0.0f, 1.0f, 0.0f, 1 << 26, 4096),
+                                        makeSpan(-67108864.5f, 0.0f, 1.0f, 0.0f, 1 << 26, 4096),
+                                        makeSpan(-2147483648.0f, 0.0f, 1.0f, 0.0f, INT32_MAX, 4096),
+                                        makeSpan(-16777216.0f, 0.0f, 1.0f, 0.0f, (1 << 24) - 8, 4096),
+                                        makeSpan(-33554432.0f, 0.0f, 1.0f, 0.0f, (1 << 25) + 2, 4096)};
       for (unsigned s : kBuilt) {
-        for (const SpanArgs& a : stalls) {
-          for (bool transposed : {true, false}) {
-            setCrashNote(std::string(h::buildName(build())) + " s " + std::to_string(s) + " " + describe(a));
-            Outputs out(transposed, 4 * groupsOf(a.count));
-            ASSERT_EQ(callSpan(tables_, transposed, s, image.descriptor(), a, out), 0);
-            ASSERT_TRUE(out.intact());
+        for (const model::SpanArgs& a : stalls) {
+          for (Layout layout : kLayouts) {
+            SpanBuffers out(layout, model::spanGroups(a.count));
+            ASSERT_EQ(call(layout, s, image, a, out), 0);
+            ASSERT_EQ(out.canaryDamage(), "") << describeSpan(a);
           }
         }
         for (int i = 0; i < 300; ++i) {
-          SpanArgs a{origins[rng() % 11], origins[rng() % 11], steps[rng() % 8], steps[rng() % 8], firsts[rng() % 8],
-                     counts[rng() % 4]};
-          if (rng() % 2) a.dx = 1.0f, a.dy = 0.0f;
-          if (rng() % 3 == 0) a.y0 = static_cast<float>(rng() % 3);
-          const bool transposed = rng() % 2;
-          setCrashNote(std::string(h::buildName(build())) + " s " + std::to_string(s) + " " + describe(a));
-          Outputs out(transposed, 4 * groupsOf(a.count));
-          ASSERT_EQ(callSpan(tables_, transposed, s, image.descriptor(), a, out), 0);
-          ASSERT_TRUE(out.intact());
+          // In this order: the draws are those of the test's seed.
+          model::SpanArgs a;
+          a.origin[0] = origins[rng() % 11];
+          a.origin[1] = origins[rng() % 11];
+          a.step[0] = steps[rng() % 8];
+          a.step[1] = steps[rng() % 8];
+          a.firstIndex = firsts[rng() % 8];
+          a.count = counts[rng() % 4];
+          if (rng() % 2) a.step[0] = 1.0f, a.step[1] = 0.0f;
+          if (rng() % 3 == 0) a.origin[1] = static_cast<float>(rng() % 3);
+          const Layout layout = rng() % 2 ? Layout::Transposed : Layout::Interleaved;
+          SpanBuffers out(layout, model::spanGroups(a.count));
+          ASSERT_EQ(call(layout, s, image, a, out), 0);
+          ASSERT_EQ(out.canaryDamage(), "") << describeSpan(a);
         }
       }
       image.memory().protectAll();
       for (unsigned s : {1u, 9u}) {
-        for (bool transposed : {true, false}) {
+        for (Layout layout : kLayouts) {
           for (float y0 : {-1.0f, -0x1p-149f, static_cast<float>(shape.height), kNaN}) {
-            SpanArgs a{0.5f, y0, 1.0f, 0.0f, -3, 1000};
-            Outputs out(transposed, 4 * groupsOf(a.count));
-            setCrashNote("row outside " + describe(a));
-            ASSERT_EQ(callSpan(tables_, transposed, s, image.descriptor(), a, out), 0);
+            const model::SpanArgs a = makeSpan(0.5f, y0, 1.0f, 0.0f, -3, 1000);
+            SpanBuffers out(layout, model::spanGroups(a.count));
+            ASSERT_EQ(call(layout, s, image, a, out), 0);
             for (int k = 0; k < out.arrays(); ++k) {
-              for (uint64_t f = 0; f < out.floats(); ++f) ASSERT_EQ(bitsOf(out.array(k)[f]), 0u);
+              for (uint64_t f = 0; f < out.array(k).floats(); ++f) ASSERT_EQ(bitsOf(out.data(k)[f]), 0u);
             }
           }
         }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "support/gather2d_cases.hpp"
+#include "support/random_calls.hpp"
 #include "support/span_draws.hpp"
 #include "support/span_support.hpp"
 
@@ -24,19 +25,9 @@ TEST_P(SpanRandom, RandomSpansMatchTheModel) {
   for (unsigned s : kSpanSamplers) {
     if (routine(s) == nullptr) continue;
     Rng rng(7000 + s);
-    int failures = 0;
-    for (const ImageShape& shape : spanShapes()) {
-      TestImage image(shape);
-      image.fillRandom(rng);
-      for (int n = 0; n < kSpansPerShape && failures < 5; ++n) {
-        const model::SpanArgs a = drawSpan(rng, *image.descriptor(), s);
-        const std::string broken = check(s, image, a);
-        if (!broken.empty()) {
-          ++failures;
-          ADD_FAILURE() << broken;
-        }
-      }
-    }
+    randomCallsOn(rng, spanShapes(), kSpansPerShape, [&](const TestImage& image, int) {
+      return CallVerdict(check(s, image, drawSpan(rng, *image.descriptor(), s)));
+    });
   }
   skipIfPending();
 }
@@ -51,21 +42,16 @@ TEST_P(SpanRandom, InexactUnitStepSpansMatchTheModel) {
     Rng rng(7100 + s);
     for (const ImageShape& shape : {ImageShape{ImageKind::D2, 36, 3, 1, 0, 0}, ImageShape{ImageKind::D2, 40, 2, 1, 6, 0},
                                     ImageShape{ImageKind::D2, 64, 1, 1, 0, 0}}) {
-      TestImage image(shape);
-      image.fillRandom(rng);
-      int failures = 0;
-      for (int n = 0; n < 3000 && failures < 5; ++n) {
+      // Five differences at most on each shape.
+      randomCallsOn(rng, std::initializer_list<ImageShape>{shape}, 3000, [&](const TestImage& image, int) {
         const model::SpanArgs a = drawFineFractionSpan(rng, *image.descriptor());
         model::SpanResult want;
         const std::string broken = check(s, image, a, &want);
-        if (!broken.empty()) {
-          ++failures;
-          ADD_FAILURE() << broken;
-        }
         ++spans;
         const model::SpanResult generic = model::genericSpan(*image.descriptor(), s, layout(), a);
         apartFromGeneric += compareSpan(want.output, generic.output).empty() ? 0 : 1;
-      }
+        return CallVerdict(broken);
+      });
     }
   }
   std::printf("%llu inexact unit-step spans, %llu of them apart from the generic loop\n",
@@ -80,33 +66,26 @@ TEST_P(SpanRandom, GenericLoopIsOneFourPixelReadPerGroup) {
     if (!model::isGenericLoop(s) || routine(s) == nullptr) continue;
     if (read4Routine(tables_, layout(), s) == nullptr) continue;
     Rng rng(7200 + s);
-    int failures = 0;
-    for (const ImageShape& shape : spanShapes()) {
-      TestImage image(shape);
-      image.fillRandom(rng);
-      for (int n = 0; n < 60 && failures < 5; ++n) {
-        model::SpanArgs a = drawSpan(rng, *image.descriptor(), s);
-        if (a.count > 400) a.count = a.count % 400;
-        const uint64_t groups = model::spanGroups(a.count);
-        SpanBuffers got(layout(), groups);
-        EXPECT_EQ(callSpan(build(), routine(s), layout(), s, image.descriptor(), a, got), 0);
-        model::SpanOutput perGroup = model::makeSpanOutput(layout(), groups);
-        model::PixelIndex t = model::firstPixelIndex(a.firstIndex);
-        for (uint64_t g = 0; g < groups; ++g) {
-          const model::GroupPositions p = model::positionsOf(a, t);
-          const h::Floats16 r = callRead4(build(), tables_, layout(), s, image.descriptor(), p.x, p.y);
-          model::Colour pixels[4];
-          pixelsOf(r.v, layout(), pixels);
-          model::storeGroup(perGroup, g, pixels);
-          model::advance(t);
-        }
-        const std::string broken = compareSpan(got, perGroup);
-        if (!broken.empty()) {
-          ++failures;
-          ADD_FAILURE() << broken << "\n  " << samplerName(s) << ", " << shapeName(shape) << "\n  " << describeSpan(a);
-        }
+    randomCallsOn(rng, spanShapes(), 60, [&](const TestImage& image, int) {
+      model::SpanArgs a = drawSpan(rng, *image.descriptor(), s);
+      if (a.count > 400) a.count = a.count % 400;
+      const uint64_t groups = model::spanGroups(a.count);
+      SpanBuffers got(layout(), groups);
+      EXPECT_EQ(callSpan(build(), routine(s), layout(), s, image.descriptor(), a, got), 0);
+      model::SpanOutput perGroup = model::makeSpanOutput(layout(), groups);
+      model::PixelIndex t = model::firstPixelIndex(a.firstIndex);
+      for (uint64_t g = 0; g < groups; ++g) {
+        const model::GroupPositions p = model::positionsOf(a, t);
+        const h::Floats16 r = callRead4(build(), tables_, layout(), s, image.descriptor(), p.x, p.y);
+        model::Colour pixels[4];
+        pixelsOf(r.v, layout(), pixels);
+        model::storeGroup(perGroup, g, pixels);
+        model::advance(t);
       }
-    }
+      const std::string broken = compareSpan(got, perGroup);
+      if (broken.empty()) return CallVerdict("");
+      return CallVerdict(broken + "\n  " + samplerName(s) + ", " + shapeName(image.shape()) + "\n  " + describeSpan(a));
+    });
   }
   skipIfPending();
 }
@@ -119,34 +98,27 @@ TEST_P(SpanRandom, FastPathIsTheGenericLoopWherePositionsAreExactOrIndicesFar) {
     const void* fn = routine(s);
     if (fn == nullptr) continue;
     Rng rng(7300 + s);
-    int failures = 0;
-    for (const ImageShape& shape : spanShapes()) {
-      TestImage image(shape);
-      image.fillRandom(rng);
-      for (int n = 0; n < 200 && failures < 5; ++n) {
-        const model::SpanArgs a = n % 4 == 3 && shape.width >= 8 ? drawFineFractionSpan(rng, *image.descriptor())
-                                                                  : drawSpan(rng, *image.descriptor(), s);
-        const bool farIndices = !model::pixelIndicesWithin(a, model::kExactIndexLimit);
-        const bool exactPositions = !model::unitStepTest(a) || unitStepPositionsExact(a);
-        const model::SpanResult generic = model::genericSpan(*image.descriptor(), s, layout(), a);
-        const model::SpanResult fast = model::nearestBorderSpan(*image.descriptor(), s, layout(), a);
-        SpanBuffers got(layout(), generic.output.groups);
-        callSpan(build(), fn, layout(), s, image.descriptor(), a, got);
-        std::string broken;
-        if (farIndices || exactPositions) {
-          broken = compareSpan(got, generic.output);
-          ++(farIndices ? far : exact);
-        } else {
-          broken = compareSpan(got, fast.output);
-          ++other;
-        }
-        if (!broken.empty()) {
-          ++failures;
-          ADD_FAILURE() << broken << "\n  " << samplerName(s) << ", " << shapeName(shape) << "\n  " << describeSpan(a)
-                        << (farIndices || exactPositions ? "\n  (against the generic loop)" : "");
-        }
+    randomCallsOn(rng, spanShapes(), 200, [&](const TestImage& image, int n) {
+      const model::SpanArgs a = n % 4 == 3 && image.shape().width >= 8 ? drawFineFractionSpan(rng, *image.descriptor())
+                                                                       : drawSpan(rng, *image.descriptor(), s);
+      const bool farIndices = !model::pixelIndicesWithin(a, model::kExactIndexLimit);
+      const bool exactPositions = !model::unitStepTest(a) || unitStepPositionsExact(a);
+      const model::SpanResult generic = model::genericSpan(*image.descriptor(), s, layout(), a);
+      const model::SpanResult fast = model::nearestBorderSpan(*image.descriptor(), s, layout(), a);
+      SpanBuffers got(layout(), generic.output.groups);
+      callSpan(build(), fn, layout(), s, image.descriptor(), a, got);
+      std::string broken;
+      if (farIndices || exactPositions) {
+        broken = compareSpan(got, generic.output);
+        ++(farIndices ? far : exact);
+      } else {
+        broken = compareSpan(got, fast.output);
+        ++other;
       }
-    }
+      if (broken.empty()) return CallVerdict("");
+      return CallVerdict(broken + "\n  " + samplerName(s) + ", " + shapeName(image.shape()) + "\n  " + describeSpan(a) +
+                         (farIndices || exactPositions ? "\n  (against the generic loop)" : ""));
+    });
   }
   std::printf("fast path against the generic loop: %llu exact, %llu with far indices; %llu against its runs\n",
               static_cast<unsigned long long>(exact), static_cast<unsigned long long>(far),

@@ -25,7 +25,6 @@
 namespace rgx::test {
 namespace {
 
-using unorm8_rgx::host::entry;
 namespace u = unorm8_rgx;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -84,17 +83,17 @@ struct Shadow {
 
 class Stores : public PerBuild {
  protected:
-  const void* const* transposed() const { return tables().transposed; }
-  const void* const* plain() const { return tables().plain; }
-
   // Texel (x, y, z) read back through the integer reads (read_imageui and
   // read_imagei, clamp_none) and read_imagef, all three against the bytes.
   void expectReadsBack(const TestImage& image, int32_t x, int32_t y, int32_t z, bool threeD) {
     const uint8_t* t = image.texel(x, y, z);
     const __m128i coord = ivec(x, y, z, 0);
-    auto* readUi = entry<u::ReadImageIIFn>(transposed(), threeD ? u::Transposed_read_3d_ui : u::Transposed_read_2d_ui);
-    auto* readIi = entry<u::ReadImageIIFn>(transposed(), threeD ? u::Transposed_read_3d_ii : u::Transposed_read_2d_ii);
-    auto* readF = entry<u::ReadImageFIFn>(transposed(), threeD ? u::Transposed_read_3d_fi : u::Transposed_read_2d_fi);
+    auto* readUi = slotAs<u::ReadImageIIFn>(tables(), Table::Transposed,
+                                            threeD ? u::Transposed_read_3d_ui : u::Transposed_read_2d_ui);
+    auto* readIi = slotAs<u::ReadImageIIFn>(tables(), Table::Transposed,
+                                            threeD ? u::Transposed_read_3d_ii : u::Transposed_read_2d_ii);
+    auto* readF = slotAs<u::ReadImageFIFn>(tables(), Table::Transposed,
+                                           threeD ? u::Transposed_read_3d_fi : u::Transposed_read_2d_fi);
     const Ints4 ui = toInts(readUi(image.descriptor(), coord)), ii = toInts(readIi(image.descriptor(), coord));
     const Floats4 f = toFloats(readF(image.descriptor(), coord));
     const model::Colour want = model::decode({t[0], t[1]});
@@ -129,9 +128,9 @@ const EncodeCase kEncodeCases[] = {
 TEST_P(Stores, WriteImagefAndConvertPixelEdgeCases) {
   TestImage image2d(ImageShape{ImageKind::D2, 3, 2, 1, 3});
   TestImage image3d(ImageShape{ImageKind::D3, 2, 2, 2, 1, 5});
-  auto* write2d = entry<u::WriteImageFFn>(transposed(), u::Transposed_write_2d_fi);
-  auto* write3d = entry<u::WriteImageFFn>(transposed(), u::Transposed_write_3d_fi);
-  auto* convert = entry<u::ConvertPixelFn>(transposed(), u::Transposed_convert_pixel);
+  auto* write2d = slotAs<u::WriteImageFFn>(tables(), Table::Transposed, u::Transposed_write_2d_fi);
+  auto* write3d = slotAs<u::WriteImageFFn>(tables(), Table::Transposed, u::Transposed_write_3d_fi);
+  auto* convert = slotAs<u::ConvertPixelFn>(tables(), Table::Transposed, u::Transposed_convert_pixel);
   for (const EncodeCase& c : kEncodeCases) {
     SCOPED_TRACE(describeFloat(c.r) + ", " + describeFloat(c.g));
     // B and A have no effect, NaN included.
@@ -177,8 +176,8 @@ TEST_P(Stores, WriteImageiSaturatesToBytes) {
   };
   TestImage image2d(ImageShape{ImageKind::D2, 2, 2});
   TestImage image3d(ImageShape{ImageKind::D3, 2, 2, 2});
-  auto* write2d = entry<u::WriteImageIFn>(transposed(), u::Transposed_write_2d_ii);
-  auto* write3d = entry<u::WriteImageIFn>(transposed(), u::Transposed_write_3d_ii);
+  auto* write2d = slotAs<u::WriteImageIFn>(tables(), Table::Transposed, u::Transposed_write_2d_ii);
+  auto* write3d = slotAs<u::WriteImageIFn>(tables(), Table::Transposed, u::Transposed_write_3d_ii);
   for (const IntCase& c : kCases) {
     SCOPED_TRACE(std::to_string(c.r) + ", " + std::to_string(c.g));
     EXPECT_EQ(model::encodeSigned(c.r), c.rByte) << "model";
@@ -206,8 +205,8 @@ TEST_P(Stores, WriteImageuiSaturatesToBytes) {
   };
   TestImage image2d(ImageShape{ImageKind::D2, 2, 2});
   TestImage image3d(ImageShape{ImageKind::D3, 2, 2, 2});
-  auto* write2d = entry<u::WriteImageIFn>(transposed(), u::Transposed_write_2d_ui);
-  auto* write3d = entry<u::WriteImageIFn>(transposed(), u::Transposed_write_3d_ui);
+  auto* write2d = slotAs<u::WriteImageIFn>(tables(), Table::Transposed, u::Transposed_write_2d_ui);
+  auto* write3d = slotAs<u::WriteImageIFn>(tables(), Table::Transposed, u::Transposed_write_3d_ui);
   for (const UCase& c : kCases) {
     SCOPED_TRACE(std::to_string(c.r) + ", " + std::to_string(c.g));
     EXPECT_EQ(model::encodeUnsigned(c.r), c.rByte) << "model";
@@ -225,7 +224,7 @@ TEST_P(Stores, WriteImageuiSaturatesToBytes) {
 // Reading back a decoded colour after storing it gives every byte back.
 TEST_P(Stores, EncodeAfterDecodeGivesEveryByteBack) {
   TestImage image(ImageShape{ImageKind::D2, 1, 1});
-  auto* write = entry<u::WriteImageFFn>(transposed(), u::Transposed_write_2d_fi);
+  auto* write = slotAs<u::WriteImageFFn>(tables(), Table::Transposed, u::Transposed_write_2d_fi);
   for (int r = 0; r < 256; ++r) {
     const int g = 255 - r;
     const model::Colour decoded = model::decode({static_cast<uint8_t>(r), static_cast<uint8_t>(g)});
@@ -283,11 +282,11 @@ TEST_P(Stores, SingleTexelStoresWriteExactlyTheirTexel) {
               const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coord));
               if (kind == ColourKind::Float) {
                 const model::Colour colour = randomColour(rng);
-                entry<u::WriteImageFFn>(transposed(), slot)(image.descriptor(), toVector(colour), c);
+                slotAs<u::WriteImageFFn>(tables(), Table::Transposed, slot)(image.descriptor(), toVector(colour), c);
                 model::writeImageF(target, colour, coord, threeD);
               } else {
                 int32_t colour[4] = {randomIntChannel(rng), randomIntChannel(rng), anyInt(rng), anyInt(rng)};
-                entry<u::WriteImageIFn>(transposed(), slot)(
+                slotAs<u::WriteImageIFn>(tables(), Table::Transposed, slot)(
                     image.descriptor(), _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour)), c);
                 if (kind == ColourKind::Signed) {
                   model::writeImageI(target, colour, coord, threeD);
@@ -311,10 +310,10 @@ TEST_P(Stores, SingleTexelStoresWriteExactlyTheirTexel) {
 TEST_P(Stores, BlueAndAlphaNeverMatter) {
   Rng rng(0xB1A);
   TestImage image(ImageShape{ImageKind::D2, 8, 1});
-  auto* write = entry<u::WriteImageFFn>(transposed(), u::Transposed_write_2d_fi);
-  auto* convert = entry<u::ConvertPixelFn>(transposed(), u::Transposed_convert_pixel);
-  auto* write4 = entry<u::Write4Fn>(transposed(), u::Transposed_write4_2d_fi);
-  auto* write4i = entry<u::Write4Fn>(plain(), u::Plain_write4_2d_fi);
+  auto* write = slotAs<u::WriteImageFFn>(tables(), Table::Transposed, u::Transposed_write_2d_fi);
+  auto* convert = slotAs<u::ConvertPixelFn>(tables(), Table::Transposed, u::Transposed_convert_pixel);
+  auto* write4 = slotAs<u::Write4Fn>(tables(), Table::Transposed, u::Transposed_write4_2d_fi);
+  auto* write4i = slotAs<u::Write4Fn>(tables(), Table::Plain, u::Plain_write4_2d_fi);
   for (int i = 0; i < 2000; ++i) {
     model::Colour colour = randomColour(rng);
     const model::Texel rule = model::encode(colour);
@@ -349,7 +348,7 @@ TEST_P(Stores, BlueAndAlphaNeverMatter) {
 // a guard page on either side, and nothing else.
 TEST_P(Stores, ConvertPixelWritesTwoBytesAtAnyDestination) {
   Rng rng(0xC0DE);
-  auto* convert = entry<u::ConvertPixelFn>(transposed(), u::Transposed_convert_pixel);
+  auto* convert = slotAs<u::ConvertPixelFn>(tables(), Table::Transposed, u::Transposed_convert_pixel);
   const u::host::ConstantPools pools = u::host::makeConstantPools();
   for (Placement placement : {Placement::AtStart, Placement::AtEnd}) {
     GuardedBuffer memory(2 + 31, placement);
@@ -379,7 +378,7 @@ std::vector<SingleShape> rowShapes() {
 TEST_P(Stores, TransposedFourTexelStoreEdgeCase) {
   TestImage image(ImageShape{ImageKind::D2, 6, 1});
   image.fill(0xEE);
-  entry<u::Write4Fn>(transposed(), u::Transposed_write4_2d_fi)(
+  slotAs<u::Write4Fn>(tables(), Table::Transposed, u::Transposed_write4_2d_fi)(
       image.descriptor(), vec(0.0f, 0.5f, 1.0f, kNaN), vec(-1.0f, 2.0f, 0.25f, 1.0f), vec(kNaN, kNaN, kNaN, kNaN),
       vec(-kInf, kInf, 3.0f, kNaN), ivec(1, 0, 0x55, 0x66));
   const uint8_t expected[12] = {0xEE, 0xEE, 0, 0, 128, 255, 255, 64, 0, 255, 0xEE, 0xEE};
@@ -398,7 +397,8 @@ TEST_P(Stores, InterleavedEightTexelStoreTakesTexelsFromBothHalves) {
     }
     std::memcpy(values[0], a.v, 16);
     std::memcpy(values[0] + 4, b.v, 16);
-    u::host::callWrite8(build(), plain()[u::Plain_write8_2d_fi], image.descriptor(), values, {1, 0, 0, 0});
+    u::host::callWrite8(build(), routineAt(tables(), Table::Plain, u::Plain_write8_2d_fi), image.descriptor(), values,
+                        {1, 0, 0, 0});
     EXPECT_EQ(image.texel(1)[0], model::encode(a).r);
     EXPECT_EQ(image.texel(1)[1], model::encode(a).g);
     EXPECT_EQ(image.texel(5)[0], model::encode(b).r);
@@ -430,13 +430,13 @@ void storeRow(const RowStore& store, Build build, const Tables& tables, const Te
       for (int k = 0; k < 4; ++k) {
         for (int ch = 0; ch < 4; ++ch) planes[ch][k] = colours[k].v[ch];
       }
-      entry<u::Write4Fn>(tables.transposed, u::Transposed_write4_2d_fi)(
+      slotAs<u::Write4Fn>(tables, Table::Transposed, u::Transposed_write4_2d_fi)(
           image.descriptor(), _mm_loadu_ps(planes[0]), _mm_loadu_ps(planes[1]), _mm_loadu_ps(planes[2]),
           _mm_loadu_ps(planes[3]), c);
     } else {
-      entry<u::Write4Fn>(tables.plain, u::Plain_write4_2d_fi)(image.descriptor(), toVector(colours[0]),
-                                                               toVector(colours[1]), toVector(colours[2]),
-                                                               toVector(colours[3]), c);
+      slotAs<u::Write4Fn>(tables, Table::Plain, u::Plain_write4_2d_fi)(image.descriptor(), toVector(colours[0]),
+                                                                       toVector(colours[1]), toVector(colours[2]),
+                                                                       toVector(colours[3]), c);
     }
     model::write4(target, colours, coord);
     return;
@@ -448,10 +448,12 @@ void storeRow(const RowStore& store, Build build, const Tables& tables, const Te
   model::Colour colours[8];
   if (store.transposed) {
     model::coloursOfTransposed8(values, colours);
-    u::host::callWrite8(build, tables.transposed[u::Transposed_write8_2d_fi], image.descriptor(), values, coord);
+    u::host::callWrite8(build, routineAt(tables, Table::Transposed, u::Transposed_write8_2d_fi), image.descriptor(),
+                        values, coord);
   } else {
     model::coloursOfInterleaved8(values, colours);
-    u::host::callWrite8(build, tables.plain[u::Plain_write8_2d_fi], image.descriptor(), values, coord);
+    u::host::callWrite8(build, routineAt(tables, Table::Plain, u::Plain_write8_2d_fi), image.descriptor(), values,
+                        coord);
   }
   model::write8(target, colours, coord);
 }
@@ -526,15 +528,16 @@ class SpanStores : public Stores {
     }
     int32_t result;
     if (transposedLayout) {
-      result = entry<u::WriteSpanTransposedFn>(transposed(), u::Transposed_write_array_2d_fi)(image.descriptor(), x, y,
-                                                                                               count, r, g);
+      result = slotAs<u::WriteSpanTransposedFn>(tables(), Table::Transposed, u::Transposed_write_array_2d_fi)(
+          image.descriptor(), x, y, count, r, g);
     } else {
-      result = entry<u::WriteSpanFn>(plain(), u::Plain_write_array_2d_fi)(image.descriptor(), x, y, count, rgba);
+      result = slotAs<u::WriteSpanFn>(tables(), Table::Plain, u::Plain_write_array_2d_fi)(image.descriptor(), x, y,
+                                                                                          count, rgba);
     }
     EXPECT_EQ(result, 1);
     EXPECT_EQ(model::writeSpan(shadow.target(*image.descriptor()), x, y, count, colours.data()), 1);
     ASSERT_TRUE(sameBytes(image.memory().data(), shadow));
-    auto* readUi = entry<u::ReadImageIIFn>(transposed(), u::Transposed_read_2d_ui);
+    auto* readUi = slotAs<u::ReadImageIIFn>(tables(), Table::Transposed, u::Transposed_read_2d_ui);
     for (uint64_t i = 0; i < count; ++i) {
       const Ints4 back = toInts(readUi(image.descriptor(), ivec(static_cast<int32_t>(x + i), static_cast<int32_t>(y))));
       const model::Texel want = model::encode(colours[i]);
@@ -586,9 +589,10 @@ TEST_P(SpanStores, AlignmentEdgeCases) {
 // The eight-texel span store of both layouts (the interleaved one is in no
 // table) reads none of its arguments, stores nothing and returns 1.
 TEST_P(SpanStores, EightTexelSpanStoreTouchesNothing) {
-  auto* transposedStore = entry<u::WriteSpanTransposedFn>(transposed(), u::Transposed_write8_array_2d_fi);
-  auto* interleavedStore = reinterpret_cast<u::WriteSpanFn*>(
-      const_cast<void*>(routineByName(withBuild("__write8_array_2d_fi_clamp_none", build()))));
+  auto* transposedStore =
+      slotAs<u::WriteSpanTransposedFn>(tables(), Table::Transposed, u::Transposed_write8_array_2d_fi);
+  auto* interleavedStore =
+      routineAs<u::WriteSpanFn>(routineByName(withBuild("__write8_array_2d_fi_clamp_none", build())));
   ASSERT_NE(transposedStore, nullptr);
   ASSERT_NE(interleavedStore, nullptr);
   EXPECT_EQ(transposedStore(nullptr, 0, 0, 8, nullptr, nullptr), 1);

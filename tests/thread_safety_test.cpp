@@ -204,11 +204,6 @@ struct Routine {
   bool transposed;
 };
 
-template <class Fn>
-Fn* as(const Routine& r) {
-  return reinterpret_cast<Fn*>(const_cast<void*>(r.address));
-}
-
 // Every slot that holds a routine; trap slots are left out, and a null slot
 // fails the test (every slot holds its routine).
 std::vector<Routine> routinesOf(Build build) {
@@ -336,12 +331,12 @@ void callSpanRead(const Routine& r, const u::ImageDescriptor* image, const ReadI
   const __m128 step = _mm_setr_ps(span.step[0], span.step[1], 0.0f, 0.0f);
   int32_t status;
   if (r.call == Call::ReadSpan) {
-    status = as<u::ReadSpanTransposedFn>(r)(image, origin, step, span.firstIndex, span.count,
-                                                              outputs.array(0, perArray), outputs.array(1, perArray),
-                                                              outputs.array(2, perArray), outputs.array(3, perArray));
+    status = routineAs<u::ReadSpanTransposedFn>(r.address)(image, origin, step, span.firstIndex, span.count,
+                                                           outputs.array(0, perArray), outputs.array(1, perArray),
+                                                           outputs.array(2, perArray), outputs.array(3, perArray));
   } else {
-    status = as<u::ReadSpanFn>(r)(image, origin, step, span.firstIndex, span.count,
-                                                    outputs.array(0, perArray));
+    status = routineAs<u::ReadSpanFn>(r.address)(image, origin, step, span.firstIndex, span.count,
+                                                 outputs.array(0, perArray));
   }
   append(out, status);
   const auto* bytes = reinterpret_cast<const uint8_t*>(outputs.storage.data());
@@ -361,10 +356,18 @@ std::vector<uint8_t> runReads(Build build, const Routine& r, const ReadInputs& i
     float x[8], y[8], z[8];
     for (int p = 0; p < pixels; ++p) x[p] = c[3 * p], y[p] = c[3 * p + 1], z[p] = c[3 * p + 2];
     switch (r.call) {
-      case Call::ReadF: append(out, as<u::ReadImageFFn>(r)(image, coord)); break;
-      case Call::ReadIF: append(out, as<u::ReadImageIFFn>(r)(image, coord)); break;
-      case Call::ReadFI: append(out, as<u::ReadImageFIFn>(r)(image, intCoord)); break;
-      case Call::ReadII: append(out, as<u::ReadImageIIFn>(r)(image, intCoord)); break;
+      case Call::ReadF:
+        append(out, routineAs<u::ReadImageFFn>(r.address)(image, coord));
+        break;
+      case Call::ReadIF:
+        append(out, routineAs<u::ReadImageIFFn>(r.address)(image, coord));
+        break;
+      case Call::ReadFI:
+        append(out, routineAs<u::ReadImageFIFn>(r.address)(image, intCoord));
+        break;
+      case Call::ReadII:
+        append(out, routineAs<u::ReadImageIIFn>(r.address)(image, intCoord));
+        break;
       case Call::Read4:
         append(out, h::callRead4(build, r.address, image, {x[0], x[1], x[2], x[3]}, {y[0], y[1], y[2], y[3]}));
         break;
@@ -444,24 +447,26 @@ int32_t store(Build build, const Routine& r, const u::ImageDescriptor* image, co
   const __m128i coord = _mm_setr_epi32(s.x, s.y, s.z, 0);
   const float* c = s.colours.data();
   switch (r.call) {
-    case Call::WriteF: as<u::WriteImageFFn>(r)(image, _mm_loadu_ps(c), coord); return 0;
+    case Call::WriteF:
+      routineAs<u::WriteImageFFn>(r.address)(image, _mm_loadu_ps(c), coord);
+      return 0;
     case Call::WriteI:
-      as<u::WriteImageIFn>(r)(image, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.ints.data())),
-                                                coord);
+      routineAs<u::WriteImageIFn>(r.address)(image, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.ints.data())),
+                                             coord);
       return 0;
     case Call::ConvertPixel: {
       auto* texel = static_cast<uint8_t*>(image->data) + 2 * s.x + s.y * image->rowPitch;
-      as<u::ConvertPixelFn>(r)(c, texel, image->writePool);
+      routineAs<u::ConvertPixelFn>(r.address)(c, texel, image->writePool);
       return 0;
     }
     case Call::Write4:
       if (r.transposed) {
-        as<u::Write4Fn>(r)(image, _mm_setr_ps(c[0], c[4], c[8], c[12]),
-                                             _mm_setr_ps(c[1], c[5], c[9], c[13]), _mm_setr_ps(c[2], c[6], c[10], c[14]),
-                                             _mm_setr_ps(c[3], c[7], c[11], c[15]), coord);
+        routineAs<u::Write4Fn>(r.address)(image, _mm_setr_ps(c[0], c[4], c[8], c[12]),
+                                          _mm_setr_ps(c[1], c[5], c[9], c[13]), _mm_setr_ps(c[2], c[6], c[10], c[14]),
+                                          _mm_setr_ps(c[3], c[7], c[11], c[15]), coord);
       } else {
-        as<u::Write4Fn>(r)(image, _mm_loadu_ps(c), _mm_loadu_ps(c + 4), _mm_loadu_ps(c + 8),
-                                             _mm_loadu_ps(c + 12), coord);
+        routineAs<u::Write4Fn>(r.address)(image, _mm_loadu_ps(c), _mm_loadu_ps(c + 4), _mm_loadu_ps(c + 8),
+                                          _mm_loadu_ps(c + 12), coord);
       }
       return 0;
     case Call::Write8: {
@@ -485,10 +490,10 @@ int32_t store(Build build, const Routine& r, const u::ImageDescriptor* image, co
     case Call::WriteSpan: {
       std::vector<float> red(s.count), green(s.count);
       for (uint64_t t = 0; t < s.count; ++t) red[t] = c[4 * t], green[t] = c[4 * t + 1];
-      return as<u::WriteSpanTransposedFn>(r)(image, s.x, s.y, s.count, red.data(), green.data());
+      return routineAs<u::WriteSpanTransposedFn>(r.address)(image, s.x, s.y, s.count, red.data(), green.data());
     }
     case Call::WriteSpanPlain:
-      return as<u::WriteSpanFn>(r)(image, s.x, s.y, s.count, c);
+      return routineAs<u::WriteSpanFn>(r.address)(image, s.x, s.y, s.count, c);
     default: ADD_FAILURE() << r.where << " is not a store"; return 0;
   }
 }

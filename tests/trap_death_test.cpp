@@ -9,7 +9,6 @@
 namespace rgx::test {
 namespace {
 
-using unorm8_rgx::host::entry;
 namespace u = unorm8_rgx;
 
 class TrapDeathTest : public PerBuild {
@@ -23,19 +22,19 @@ class TrapDeathTest : public PerBuild {
 
 // Integer-coordinate block, s = 3: integer coordinates with repeat.
 TEST_P(TrapDeathTest, IntegerCoordinateRepeatSlotStops) {
-  auto* fn = entry<u::ReadImageFIFn>(tables().transposed, 259);
+  auto* fn = slotAs<u::ReadImageFIFn>(tables(), Table::Transposed, 259);
   EXPECT_DEATH(fn(image_.descriptor(), ivec(0, 0)), "");
 }
 
 // Float-result block, s = 19: repeat with unnormalized coordinates, linear.
 TEST_P(TrapDeathTest, UnnormalizedRepeatSlotStops) {
-  auto* fn = entry<u::ReadImageFFn>(tables().transposed, 531);
+  auto* fn = slotAs<u::ReadImageFFn>(tables(), Table::Transposed, 531);
   EXPECT_DEATH(fn(image_.descriptor(), vec(0.5f, 0.5f)), "");
 }
 
 // read_imagei of 3D images, s = 20: the mirrored-repeat trap.
 TEST_P(TrapDeathTest, ReadImageIMirroredSlotStops) {
-  auto* fn = entry<u::ReadImageIFFn>(tables().transposed, 3608);
+  auto* fn = slotAs<u::ReadImageIFFn>(tables(), Table::Transposed, 3608);
   EXPECT_DEATH(fn(image_.descriptor(), vec(0.5f, 0.5f, 0.5f)), "");
 }
 
@@ -43,7 +42,7 @@ TEST_P(TrapDeathTest, ReadImageIMirroredSlotStops) {
 // the family would pass: a trap reads none.
 TEST_P(TrapDeathTest, MipModeSlotsStop) {
   for (unsigned s : {64u + 10u, 128u + 26u, 192u + 1u}) {
-    auto* fn = entry<void()>(tables().transposed, u::Transposed_read8_2d_ff + s);
+    auto* fn = slotAs<void()>(tables(), Table::Transposed, u::Transposed_read8_2d_ff + s);
     EXPECT_DEATH(fn(), "") << "s = " << s;
   }
 }
@@ -51,10 +50,10 @@ TEST_P(TrapDeathTest, MipModeSlotsStop) {
 // The interleaved table's own trap copies: the four-pixel block (called as
 // the build's four-pixel read) and the span-read block.
 TEST_P(TrapDeathTest, InterleavedTrapSlotsStop) {
-  const void* read4Trap = tables().plain[u::Plain_read4_2d_ff + 37];  // filter 2
+  const void* read4Trap = routineAt(tables(), Table::Plain, u::Plain_read4_2d_ff + 37);  // filter 2
   const float x[4] = {0, 1, 2, 3}, y[4] = {0, 0, 0, 0};
   EXPECT_DEATH(unorm8_rgx::host::callRead4(build(), read4Trap, image_.descriptor(), x, y), "");
-  auto* span = entry<u::ReadSpanFn>(tables().plain, u::Plain_read_array_2d_ff + 5);  // address mode 5
+  auto* span = slotAs<u::ReadSpanFn>(tables(), Table::Plain, u::Plain_read_array_2d_ff + 5);  // address mode 5
   alignas(16) float out[16];
   EXPECT_DEATH(span(image_.descriptor(), vec(0, 0), vec(1, 0), 0, 4, out), "");
 }

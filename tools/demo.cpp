@@ -6,10 +6,6 @@
 
 namespace unorm8_rgx::demo {
 
-const void* routineAt(const Tables& tables, Table table, unsigned slot) {
-  return (table == Table::Transposed ? tables.transposed : tables.plain)[slot];
-}
-
 std::vector<Section>& registeredSections() {
   static std::vector<Section> sections;
   return sections;
@@ -62,6 +58,18 @@ std::string intsText(const int32_t* v, int count) {
   }
   text += ')';
   return text;
+}
+
+std::string vectorText(__m128 v) {
+  float lanes[4];
+  _mm_storeu_ps(lanes, v);
+  return floatsText(lanes, 4);
+}
+
+std::string vectorText(__m128i v) {
+  int32_t lanes[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), v);
+  return intsText(lanes, 4);
 }
 
 std::string slotText(Table table, unsigned slot) {

@@ -21,21 +21,10 @@ namespace unorm8_rgx::demo {
 
 using host::Build;
 using host::OwnedImage;
+using host::routineAs;
+using host::routineAt;  // null while a slot is pending
+using host::Table;
 using host::Tables;
-
-enum class Table { Transposed, Plain };
-
-// The routine in a slot, or null while it is pending.
-const void* routineAt(const Tables& tables, Table table, unsigned slot);
-// A slot's routine typed by its family (entry types of the public header).
-template <class Fn>
-Fn* as(const void* routine) {
-  return reinterpret_cast<Fn*>(const_cast<void*>(routine));
-}
-template <class Fn>
-Fn* routine(const Tables& tables, Table table, unsigned slot) {
-  return as<Fn>(routineAt(tables, table, slot));
-}
 
 // What a section's show function gets: the chosen build and its tables.
 struct Context {
@@ -86,6 +75,9 @@ void printImage(const OwnedImage& image);
 // "(0.50196, 1, 0, 1)" and "(128, 255, 0, 255)".
 std::string floatsText(const float* v, int count);
 std::string intsText(const int32_t* v, int count);
+// The four lanes of a single-pixel read's result, the same way.
+std::string vectorText(__m128 v);
+std::string vectorText(__m128i v);
 // "[slot 2560]" or "[plain slot 512]".
 std::string slotText(Table table, unsigned slot);
 // Prints "  <what>  <slot>  pending" and returns true when the routine is null.

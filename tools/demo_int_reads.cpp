@@ -49,16 +49,9 @@ void showIntReads(const Context& context) {
     const void* r = routineAt(context.tables, Table::Transposed, slot);
     if (reportPending(r, what, Table::Transposed, slot)) continue;
     const __m128i coord = _mm_setr_epi32(e.x, e.y, 0, 0);
-    std::string text;
-    if (e.result == Result::Floats) {
-      float v[4];
-      _mm_storeu_ps(v, as<ReadImageFIFn>(r)(image.descriptor(), coord));
-      text = floatsText(v, 4);
-    } else {
-      int32_t v[4];
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(v), as<ReadImageIIFn>(r)(image.descriptor(), coord));
-      text = intsText(v, 4);
-    }
+    const std::string text = e.result == Result::Floats
+                                 ? vectorText(routineAs<ReadImageFIFn>(r)(image.descriptor(), coord))
+                                 : vectorText(routineAs<ReadImageIIFn>(r)(image.descriptor(), coord));
     std::printf("  %-34s %-12s %-26s %s\n", what, slotText(Table::Transposed, slot).c_str(), text.c_str(), e.note);
   }
 }
@@ -83,9 +76,9 @@ uint64_t readBatch(Build, const void* routine, OwnedImage& image) {
   return readEveryTexel(image, [routine](const ImageDescriptor& d, int32_t x, int32_t y) {
     const __m128i coord = _mm_setr_epi32(x, y, 0, 0);
     if constexpr (Kind == Result::Floats) {
-      return _mm_castps_si128(as<ReadImageFIFn>(routine)(&d, coord));
+      return _mm_castps_si128(routineAs<ReadImageFIFn>(routine)(&d, coord));
     } else {
-      return as<ReadImageIIFn>(routine)(&d, coord);
+      return routineAs<ReadImageIIFn>(routine)(&d, coord);
     }
   });
 }

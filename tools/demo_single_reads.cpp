@@ -42,16 +42,9 @@ void showSingleReads(const Context& context) {
     const void* r = routineAt(context.tables, Table::Transposed, slot);
     if (reportPending(r, what, Table::Transposed, slot)) continue;
     const __m128 coord = _mm_setr_ps(e.x, e.y, 0.0f, 0.0f);
-    std::string text;
-    if (e.block == Transposed_read_2d_ff) {
-      float v[4];
-      _mm_storeu_ps(v, as<ReadImageFFn>(r)(image.descriptor(), coord));
-      text = floatsText(v, 4);
-    } else {
-      int32_t v[4];
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(v), as<ReadImageIFFn>(r)(image.descriptor(), coord));
-      text = intsText(v, 4);
-    }
+    const std::string text = e.block == Transposed_read_2d_ff
+                                 ? vectorText(routineAs<ReadImageFFn>(r)(image.descriptor(), coord))
+                                 : vectorText(routineAs<ReadImageIFFn>(r)(image.descriptor(), coord));
     std::printf("  %-41s %-12s %s\n", what, slotText(Table::Transposed, slot).c_str(), text.c_str());
   }
 }
@@ -100,7 +93,9 @@ uint64_t readEveryTexel3d(Read read) {
 }
 
 auto libraryRead(const void* routine) {
-  return [read = as<ReadImageFFn>(routine)](const ImageDescriptor& image, __m128 coord) { return read(&image, coord); };
+  return [read = routineAs<ReadImageFFn>(routine)](const ImageDescriptor& image, __m128 coord) {
+    return read(&image, coord);
+  };
 }
 
 template <model::Family F, unsigned S>

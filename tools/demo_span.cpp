@@ -26,8 +26,8 @@ void showSpan(const Context& context) {
   const void* border = routineAt(context.tables, Table::Transposed, borderSlot);
   if (!reportPending(border, "span read, nearest, clamp, transposed", Table::Transposed, borderSlot)) {
     alignas(16) float r[16], g[16], b[16], a[16];
-    const int32_t status = as<ReadSpanTransposedFn>(border)(image.descriptor(), _mm_setr_ps(-2.5f, 1.5f, 0, 0),
-                                                            _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 13, r, g, b, a);
+    const int32_t status = routineAs<ReadSpanTransposedFn>(border)(image.descriptor(), _mm_setr_ps(-2.5f, 1.5f, 0, 0),
+                                                                   _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 13, r, g, b, a);
     std::printf("  %-52s %s returns %d\n", "nearest, clamp to border, transposed",
                 slotText(Table::Transposed, borderSlot).c_str(), status);
     std::printf("      origin (-2.5, 1.5), step (1, 0), 13 pixels: 16 entries per array\n");
@@ -38,8 +38,8 @@ void showSpan(const Context& context) {
   const void* edge = routineAt(context.tables, Table::Plain, edgeSlot);
   if (!reportPending(edge, "span read, nearest, clamp_edge, interleaved", Table::Plain, edgeSlot)) {
     alignas(16) float rgba[4 * 8];
-    as<ReadSpanFn>(edge)(image.descriptor(), _mm_setr_ps(10.0f, 1.5f, 0, 0), _mm_setr_ps(-3.0f, 0.0f, 0, 0), -1, 5,
-                         rgba);
+    routineAs<ReadSpanFn>(edge)(image.descriptor(), _mm_setr_ps(10.0f, 1.5f, 0, 0), _mm_setr_ps(-3.0f, 0.0f, 0, 0), -1,
+                                5, rgba);
     std::printf("  %-52s %s\n", "nearest, clamp to edge, interleaved", slotText(Table::Plain, edgeSlot).c_str());
     std::printf("      origin (10, 1.5), step (-3, 0), firstIndex -1, 5 pixels: x = 13, 10, 7, 4, 1 (then -2, -5, -8)\n");
     float red[8];
@@ -51,8 +51,8 @@ void showSpan(const Context& context) {
   const void* bilinear = routineAt(context.tables, Table::Transposed, bilinearSlot);
   if (!reportPending(bilinear, "span read, normalized bilinear, clamp_edge", Table::Transposed, bilinearSlot)) {
     alignas(16) float r[4], g[4], b[4], a[4];
-    as<ReadSpanTransposedFn>(bilinear)(image.descriptor(), _mm_setr_ps(0.0625f, 0.375f, 0, 0),
-                                       _mm_setr_ps(0.125f, 0.0f, 0, 0), 0, 4, r, g, b, a);
+    routineAs<ReadSpanTransposedFn>(bilinear)(image.descriptor(), _mm_setr_ps(0.0625f, 0.375f, 0, 0),
+                                              _mm_setr_ps(0.125f, 0.0f, 0, 0), 0, 4, r, g, b, a);
     std::printf("  %-52s %s\n", "normalized bilinear, clamp to edge, transposed",
                 slotText(Table::Transposed, bilinearSlot).c_str());
     std::printf("      origin (0.0625, 0.375), step (0.125, 0): texel centres 0 to 3 of row 1\n");
@@ -63,8 +63,8 @@ void showSpan(const Context& context) {
   const void* run = routineAt(context.tables, Table::Transposed, runSlot);
   if (!reportPending(run, "span read, bilinear, clamp_edge, transposed", Table::Transposed, runSlot)) {
     alignas(16) float r[12], g[12], b[12], a[12];
-    as<ReadSpanTransposedFn>(run)(image.descriptor(), _mm_setr_ps(-1.25f, 1.75f, 0, 0), _mm_setr_ps(1.0f, 0.0f, 0, 0),
-                                  0, 12, r, g, b, a);
+    routineAs<ReadSpanTransposedFn>(run)(image.descriptor(), _mm_setr_ps(-1.25f, 1.75f, 0, 0),
+                                         _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 12, r, g, b, a);
     std::printf("  %-52s %s\n", "bilinear, clamp to edge, transposed", slotText(Table::Transposed, runSlot).c_str());
     std::printf("      origin (-1.25, 1.75), step (1, 0): x = -1.25 .. 9.75 across the row, rows 1 and 2\n");
     std::printf("      R %s\n", floatsText(r, 12).c_str());
@@ -74,8 +74,8 @@ void showSpan(const Context& context) {
   const void* borderRun = routineAt(context.tables, Table::Plain, borderRunSlot);
   if (!reportPending(borderRun, "span read, bilinear, clamp, interleaved", Table::Plain, borderRunSlot)) {
     alignas(16) float rgba[4 * 12];
-    as<ReadSpanFn>(borderRun)(image.descriptor(), _mm_setr_ps(-1.25f, 0.25f, 0, 0), _mm_setr_ps(1.0f, 0.0f, 0, 0), 0,
-                              12, rgba);
+    routineAs<ReadSpanFn>(borderRun)(image.descriptor(), _mm_setr_ps(-1.25f, 0.25f, 0, 0),
+                                     _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 12, rgba);
     std::printf("  %-52s %s\n", "bilinear, clamp to border, interleaved", slotText(Table::Plain, borderRunSlot).c_str());
     std::printf("      origin (-1.25, 0.25), step (1, 0): x = -1.25 .. 9.75, rows -1 (border) and 0, 3/4 of row 0\n");
     float red[12], alpha[12];
@@ -94,10 +94,10 @@ uint64_t rowSpans(Build, const void* routine, OwnedImage& image) {
   for (int32_t y = 0; y < image.height(); ++y) {
     const __m128 origin = _mm_setr_ps(0.25f, static_cast<float>(y) + 0.5f, 0, 0), step = _mm_setr_ps(1, 0, 0, 0);
     if constexpr (Layout == Table::Transposed) {
-      as<ReadSpanTransposedFn>(routine)(image.descriptor(), origin, step, 0, count, planes[0], planes[1], planes[2],
-                                        planes[3]);
+      routineAs<ReadSpanTransposedFn>(routine)(image.descriptor(), origin, step, 0, count, planes[0], planes[1],
+                                               planes[2], planes[3]);
     } else {
-      as<ReadSpanFn>(routine)(image.descriptor(), origin, step, 0, count, colours);
+      routineAs<ReadSpanFn>(routine)(image.descriptor(), origin, step, 0, count, colours);
     }
   }
   return count * static_cast<uint64_t>(image.height());

@@ -52,7 +52,8 @@ void showStores(const Context& context) {
   const unsigned writeSlot = Transposed_write_2d_fi;
   const void* write = routineAt(context.tables, Table::Transposed, writeSlot);
   if (!reportPending(write, "write_imagef", Table::Transposed, writeSlot)) {
-    as<WriteImageFFn>(write)(image.descriptor(), _mm_setr_ps(0.5f, 1.0f, 0.25f, kNaN), _mm_setr_epi32(1, 1, 0, 0));
+    routineAs<WriteImageFFn>(write)(image.descriptor(), _mm_setr_ps(0.5f, 1.0f, 0.25f, kNaN),
+                                    _mm_setr_epi32(1, 1, 0, 0));
     printStep("write_imagef at (1, 1)", Table::Transposed, writeSlot);
     printOutcome("(0.5, 1, 0.25, NaN): B and A are dropped", "texel (1, 1) = " + texelHex(image.texel(1, 1)));
   }
@@ -60,9 +61,9 @@ void showStores(const Context& context) {
   const unsigned write4Slot = Transposed_write4_2d_fi;
   const void* write4 = routineAt(context.tables, Table::Transposed, write4Slot);
   if (!reportPending(write4, "four-texel store", Table::Transposed, write4Slot)) {
-    as<Write4Fn>(write4)(image.descriptor(), _mm_setr_ps(0.0f, 0.5f, 1.0f, kNaN),
-                         _mm_setr_ps(-1.0f, 2.0f, 0.25f, 1.0f), _mm_setzero_ps(), _mm_setzero_ps(),
-                         _mm_setr_epi32(2, 2, 0, 0));
+    routineAs<Write4Fn>(write4)(image.descriptor(), _mm_setr_ps(0.0f, 0.5f, 1.0f, kNaN),
+                                _mm_setr_ps(-1.0f, 2.0f, 0.25f, 1.0f), _mm_setzero_ps(), _mm_setzero_ps(),
+                                _mm_setr_epi32(2, 2, 0, 0));
     printStep("four-texel store, transposed, at (2, 2)", Table::Transposed, write4Slot);
     printOutcome("R = (0, 0.5, 1, NaN), G = (-1, 2, 0.25, 1)", rowHex(image, 2, 2, 4));
   }
@@ -75,7 +76,7 @@ void showStores(const Context& context) {
       r[i] = static_cast<float>(i) / 7.0f;
       g[i] = 1.0f - r[i];
     }
-    const int32_t status = as<WriteSpanTransposedFn>(span)(image.descriptor(), 0, 3, 8, r, g);
+    const int32_t status = routineAs<WriteSpanTransposedFn>(span)(image.descriptor(), 0, 3, 8, r, g);
     printStep("span store, transposed, 8 texels of row 3", Table::Transposed, spanSlot,
               "returns " + std::to_string(status));
     printOutcome("R = i/7, G = 1 - i/7 (i = 0..7)", rowHex(image, 0, 3, 8));
@@ -102,7 +103,7 @@ void showStores(const Context& context) {
   for (const Example& e : examples) {
     const float colour[4] = {e.r, e.g, 0.0f, 1.0f};
     uint8_t texel[2] = {0xAA, 0xAA};
-    as<ConvertPixelFn>(convert)(colour, texel, image.writePool());
+    routineAs<ConvertPixelFn>(convert)(colour, texel, image.writePool());
     printOutcome(e.text, texelHex(texel));
   }
 }
@@ -153,7 +154,7 @@ uint64_t pixelsOf(const OwnedImage& image) { return uint64_t(image.width()) * ui
 model::StoreTarget targetOf(OwnedImage& image) { return {image.texel(0, 0), image.rowPitch(), 0}; }
 
 uint64_t writeImagefBatch(Build, const void* routine, OwnedImage& image) {
-  auto* write = as<WriteImageFFn>(routine);
+  auto* write = routineAs<WriteImageFFn>(routine);
   const RowColours& c = rowColours();
   for (int32_t y = 0; y < image.height(); ++y) {
     for (int32_t x = 0; x < image.width(); ++x) {
@@ -173,7 +174,7 @@ uint64_t writeImagefModel(OwnedImage& image) {
 }
 
 uint64_t convertPixelBatch(Build, const void* routine, OwnedImage& image) {
-  auto* convert = as<ConvertPixelFn>(routine);
+  auto* convert = routineAs<ConvertPixelFn>(routine);
   const RowColours& c = rowColours();
   for (int32_t y = 0; y < image.height(); ++y) {
     for (int32_t x = 0; x < image.width(); ++x) convert(c.rgba + 4 * x, image.texel(x, y), image.writePool());
@@ -191,7 +192,7 @@ uint64_t convertPixelModel(OwnedImage& image) {
 
 template <Table Layout>
 uint64_t write4Batch(Build, const void* routine, OwnedImage& image) {
-  auto* write4 = as<Write4Fn>(routine);
+  auto* write4 = routineAs<Write4Fn>(routine);
   const RowColours& c = rowColours();
   for (int32_t y = 0; y < image.height(); ++y) {
     for (int32_t x = 0; x < image.width(); x += 4) {
@@ -253,9 +254,9 @@ uint64_t spanBatch(Build, const void* routine, OwnedImage& image) {
   const uint64_t count = static_cast<uint64_t>(image.width() - First);
   for (int32_t y = 0; y < image.height(); ++y) {
     if constexpr (Layout == Table::Transposed) {
-      as<WriteSpanTransposedFn>(routine)(image.descriptor(), First, y, count, c.r, c.g);
+      routineAs<WriteSpanTransposedFn>(routine)(image.descriptor(), First, y, count, c.r, c.g);
     } else {
-      as<WriteSpanFn>(routine)(image.descriptor(), First, y, count, c.rgba);
+      routineAs<WriteSpanFn>(routine)(image.descriptor(), First, y, count, c.rgba);
     }
   }
   return count * static_cast<uint64_t>(image.height());

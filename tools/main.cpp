@@ -22,7 +22,7 @@ namespace {
 constexpr int kBuildNotRun = 77;
 
 struct Options {
-  std::string library = UNORM8_RGX_LIBRARY_PATH;
+  std::string library = host::libraryPath();
   std::optional<Build> build;
   bool throughput = true;
 };
@@ -30,7 +30,8 @@ struct Options {
 void printUsage(std::FILE* out, const char* program) {
   std::fprintf(out,
                "usage: %s [--library PATH] [--build SSE3|SSE41|AVX10] [--no-throughput]\n"
-               "  --library PATH   the library to load (default: %s)\n"
+               "  --library PATH   the library to load (default: $UNORM8_RGX_LIBRARY when set, else\n"
+               "                   %s)\n"
                "  --build NAME     use this build instead of the fastest one the processor runs;\n"
                "                   exits with status %d when the processor cannot run it\n"
                "  --no-throughput  skip the throughput table\n",

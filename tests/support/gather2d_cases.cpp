@@ -650,11 +650,27 @@ std::string colourText(const model::Colour& c) {
   return text;
 }
 
-bool sameColour(const model::Colour& a, const model::Colour& b) {
+::testing::AssertionResult sameColour(const model::Colour& got, const model::Colour& want) {
   for (int ch = 0; ch < 4; ++ch) {
-    if (!sameFloat(a.v[ch], b.v[ch])) return false;
+    if (!sameFloat(got.v[ch], want.v[ch])) {
+      return ::testing::AssertionFailure()
+             << "channel " << ch << ": " << describeFloat(got.v[ch]) << " against " << describeFloat(want.v[ch]);
+    }
   }
-  return true;
+  return ::testing::AssertionSuccess();
+}
+
+std::string firstDifferentPixel(const model::Colour (&got)[4], const model::Colour (&want)[4], unsigned pixels) {
+  for (int k = 0; k < 4; ++k) {
+    if (((pixels >> k) & 1u) == 0) continue;
+    const ::testing::AssertionResult same = sameColour(got[k], want[k]);
+    if (!same) return "pixel " + std::to_string(k) + " " + same.message();
+  }
+  return "";
+}
+
+void coordsOf(const std::array<float, 4>& x, const std::array<float, 4>& y, float (&outX)[4], float (&outY)[4]) {
+  for (int k = 0; k < 4; ++k) outX[k] = x[k], outY[k] = y[k];
 }
 
 std::string caseViolations(const Read4Case& c, const TestImage& image, const model::Colour (&pixels)[4]) {

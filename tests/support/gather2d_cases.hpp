@@ -4,6 +4,8 @@
 // library tests run every case through every build and layout.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -81,8 +83,44 @@ model::Colour decodedTexel(const TestImage& image, int32_t x, int32_t y);
 
 // "(R G B A)" as the four floats' bits.
 std::string colourText(const model::Colour& c);
-// Equal bits in every channel, NaN matching NaN.
-bool sameColour(const model::Colour& a, const model::Colour& b);
+// Equal bits in every channel, NaN matching NaN; else the first channel that
+// differs, both values described.
+::testing::AssertionResult sameColour(const model::Colour& got, const model::Colour& want);
+// The pixels of a four-pixel result whose bit is set in `pixels` (bit k:
+// pixel k), bit for bit: "" or the first that differs.
+std::string firstDifferentPixel(const model::Colour (&got)[4], const model::Colour (&want)[4], unsigned pixels = 0xF);
+
+// A case's coordinates as the arrays of a call.
+void coordsOf(const std::array<float, 4>& x, const std::array<float, 4>& y, float (&outX)[4], float (&outY)[4]);
+
+// One call of the same-colour cases under one sampler, and the call and
+// sampler it must agree with: the case's first call under the same sampler,
+// or (acrossSamplers) the same call under the case's first sampler.
+struct SameColourCall {
+  const SameColours& c;
+  const TestImage& image;
+  std::size_t call;
+  unsigned sampler, refSampler;
+  float x[4], y[4], refX[4], refY[4];
+};
+// visit(const SameColourCall&) for every call of every case, in case order,
+// on the case's image.
+template <class Visit>
+void forEachSameColourCall(Visit&& visit) {
+  for (const SameColours& c : sameColourCases()) {
+    TestImage image(c.shape);
+    prepareImage(image, c.name, -1, {});
+    for (std::size_t call = 0; call < c.calls.size(); ++call) {
+      for (unsigned s : c.samplers) {
+        const std::size_t refCall = c.acrossSamplers ? call : 0;
+        SameColourCall one{c, image, call, s, c.acrossSamplers ? c.samplers[0] : s, {}, {}, {}, {}};
+        coordsOf(c.calls[call].x, c.calls[call].y, one.x, one.y);
+        coordsOf(c.calls[refCall].x, c.calls[refCall].y, one.refX, one.refY);
+        visit(static_cast<const SameColourCall&>(one));
+      }
+    }
+  }
+}
 
 // The four pixels' colours from sixteen floats in a layout's order.
 void pixelsOf(const float* v, model::Layout layout, model::Colour (&out)[4]);

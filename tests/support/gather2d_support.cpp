@@ -10,8 +10,6 @@ namespace rgx::test {
 
 namespace h = unorm8_rgx::host;
 
-const char* layoutName(Layout layout) { return layout == Layout::Transposed ? "Transposed" : "Interleaved"; }
-
 std::string samplerName(unsigned sampler) {
   static const char* const kModes[] = {"clamp_none", "clamp", "clamp_edge", "clamp_repeat", "clamp_mirrored_repeat"};
   const model::Sampler smp = model::samplerFromIndex(sampler);
@@ -27,15 +25,13 @@ std::string shapeName(const ImageShape& shape) {
 }
 
 const void* read4Routine(const Tables& tables, Layout layout, unsigned sampler) {
-  return layout == Layout::Transposed ? tables.transposed[unorm8_rgx::Transposed_read4_2d_ff + sampler]
-                                      : tables.plain[unorm8_rgx::Plain_read4_2d_ff + sampler];
+  return samplerRoutine(tables, layout, unorm8_rgx::Transposed_read4_2d_ff, unorm8_rgx::Plain_read4_2d_ff, sampler);
 }
 const void* read8Routine(const Tables& tables, Layout layout, unsigned sampler) {
-  return layout == Layout::Transposed ? tables.transposed[unorm8_rgx::Transposed_read8_2d_ff + sampler]
-                                      : tables.plain[unorm8_rgx::Plain_read8_2d_ff + sampler];
+  return samplerRoutine(tables, layout, unorm8_rgx::Transposed_read8_2d_ff, unorm8_rgx::Plain_read8_2d_ff, sampler);
 }
 const void* singleReadRoutine(const Tables& tables, unsigned sampler) {
-  return tables.transposed[unorm8_rgx::Transposed_read_2d_ff + sampler];
+  return routineAt(tables, Table::Transposed, unorm8_rgx::Transposed_read_2d_ff + sampler);
 }
 
 h::Floats16 callRead4(Build build, const Tables& tables, Layout layout, unsigned sampler,
@@ -45,7 +41,27 @@ h::Floats16 callRead4(Build build, const Tables& tables, Layout layout, unsigned
 }
 
 std::string buildLayoutParamName(const ::testing::TestParamInfo<std::tuple<Build, Layout>>& info) {
-  return std::string(h::buildName(std::get<0>(info.param))) + "_" + layoutName(std::get<1>(info.param));
+  return std::string(h::buildName(std::get<0>(info.param))) +
+         (std::get<1>(info.param) == Layout::Transposed ? "_Transposed" : "_Interleaved");
+}
+
+void PerBuildLayout::SetUp() {
+  if (!cpuRuns(build())) GTEST_SKIP() << "this processor does not run the build";
+  installCrashNote();
+}
+
+bool PerBuildLayout::present(const std::string& what, std::initializer_list<const void*> routines) {
+  for (const void* routine : routines) {
+    if (routine == nullptr) {
+      pending_.note(what);
+      return false;
+    }
+  }
+  return true;
+}
+
+void PerBuildLayout::skipIfPending() {
+  if (pending_.any()) GTEST_SKIP() << pending_.list();
 }
 
 std::string PendingSlots::list() const {

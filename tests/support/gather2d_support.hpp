@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <tuple>
@@ -20,7 +21,6 @@ namespace rgx::test {
 using model::Layout;
 inline constexpr Layout kLayouts[] = {Layout::Transposed, Layout::Interleaved};
 
-const char* layoutName(Layout layout);
 // "normalized_linear_clamp_edge": the sampler fields of a routine's name.
 std::string samplerName(unsigned sampler);
 std::string shapeName(const ImageShape& shape);
@@ -35,24 +35,6 @@ const void* singleReadRoutine(const Tables& tables, unsigned sampler);
 unorm8_rgx::host::Floats16 callRead4(Build build, const Tables& tables, Layout layout, unsigned sampler,
                                      const unorm8_rgx::ImageDescriptor* image, const float (&x)[4],
                                      const float (&y)[4]);
-
-// Tests over every build and both layouts; builds the processor lacks are skipped.
-class PerBuildLayout : public ::testing::TestWithParam<std::tuple<Build, Layout>> {
- protected:
-  void SetUp() override {
-    if (!cpuRuns(build())) GTEST_SKIP() << "this processor does not run the build";
-  }
-  Build build() const { return std::get<0>(GetParam()); }
-  Layout layout() const { return std::get<1>(GetParam()); }
-  Tables tables() const { return tablesOf(build()); }
-};
-std::string buildLayoutParamName(const ::testing::TestParamInfo<std::tuple<Build, Layout>>& info);
-
-#define RGX_INSTANTIATE_PER_BUILD_LAYOUT(Suite)                                                              \
-  INSTANTIATE_TEST_SUITE_P(Groups, Suite,                                                                    \
-                           ::testing::Combine(::testing::ValuesIn(unorm8_rgx::host::kAllBuilds),             \
-                                              ::testing::ValuesIn(::rgx::test::kLayouts)),                   \
-                           ::rgx::test::buildLayoutParamName)
 
 // Slots that hold no routine, collected so that a test can check the others
 // and then say which were missing. Every slot of every table holds its
@@ -69,6 +51,31 @@ class PendingSlots {
  private:
   std::set<std::string> pending_;
 };
+
+// Tests over every build and both layouts; builds the processor lacks are
+// skipped, a fault prints the call that made it (crash_note.hpp), and a null
+// slot fails and is named at the end.
+class PerBuildLayout : public ::testing::TestWithParam<std::tuple<Build, Layout>> {
+ protected:
+  void SetUp() override;
+  Build build() const { return std::get<0>(GetParam()); }
+  Layout layout() const { return std::get<1>(GetParam()); }
+  Tables tables() const { return tablesOf(build()); }
+  // True when every routine is there; else `what` is noted as a null slot.
+  bool present(const std::string& what, std::initializer_list<const void*> routines);
+  // Skips the rest (after the failures) when a slot was null.
+  void skipIfPending();
+
+  Tables tables_ = tables();
+  PendingSlots pending_;
+};
+std::string buildLayoutParamName(const ::testing::TestParamInfo<std::tuple<Build, Layout>>& info);
+
+#define RGX_INSTANTIATE_PER_BUILD_LAYOUT(Suite)                                                  \
+  INSTANTIATE_TEST_SUITE_P(Groups, Suite,                                                        \
+                           ::testing::Combine(::testing::ValuesIn(unorm8_rgx::host::kAllBuilds), \
+                                              ::testing::ValuesIn(::rgx::test::kLayouts)),       \
+                           ::rgx::test::buildLayoutParamName)
 
 // Image shapes of the random tests: wide and narrow, 1 x 1, one row, one
 // column, padded and odd pitches, and a 1D image (height 1, row pitch 0).

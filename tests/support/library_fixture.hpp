@@ -14,13 +14,35 @@
 namespace rgx::test {
 
 using unorm8_rgx::host::Build;
+using unorm8_rgx::host::cpuRuns;
+using unorm8_rgx::host::libraryPath;
+using unorm8_rgx::host::routineAs;
+using unorm8_rgx::host::routineAt;
+using unorm8_rgx::host::slotAs;
+using unorm8_rgx::host::Table;
 using unorm8_rgx::host::Tables;
 
-// UNORM8_RGX_LIBRARY in the environment, else the library of this build tree.
-const std::string& libraryPath();
-const unorm8_rgx::host::Library& testLibrary();
+// The tables of a build of the library under test (host::sharedLibrary()).
 Tables tablesOf(Build build);
-bool cpuRuns(Build build);
+
+// The table of a layout of either model (transposed, or plain for
+// interleaved), its name, and the routine of sampler s of a family whose blocks start
+// at those slots in the two tables (null while nobody has built it).
+template <class Layout>
+Table tableOf(Layout layout) {
+  return layout == Layout::Transposed ? Table::Transposed : Table::Plain;
+}
+// "transposed" or "interleaved".
+template <class Layout>
+const char* layoutName(Layout layout) {
+  return layout == Layout::Transposed ? "transposed" : "interleaved";
+}
+template <class Layout>
+const void* samplerRoutine(const Tables& tables, Layout layout, unsigned transposedBase, unsigned plainBase,
+                           unsigned sampler) {
+  const Table table = tableOf(layout);
+  return routineAt(tables, table, (table == Table::Transposed ? transposedBase : plainBase) + sampler);
+}
 // The builds this processor runs, in table order.
 std::vector<Build> runnableBuilds();
 
@@ -33,6 +55,13 @@ class PerBuild : public ::testing::TestWithParam<Build> {
   }
   Build build() const { return GetParam(); }
   Tables tables() const { return tablesOf(GetParam()); }
+};
+
+// The same, for tests that call routines on guard-paged memory: a fault
+// prints the call that made it (crash_note.hpp).
+class PerBuildWithCrashNote : public PerBuild {
+ protected:
+  void SetUp() override;
 };
 
 std::string buildParamName(const ::testing::TestParamInfo<Build>& info);

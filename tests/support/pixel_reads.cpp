@@ -78,9 +78,9 @@ ReadResult libraryRead(const Tables& tables, const ReadSlot& slot, const unorm8_
                        const float (&coord)[4]) {
   const __m128 c = _mm_loadu_ps(coord);
   if (slot.block->integerResult) {
-    return fromVector(unorm8_rgx::host::entry<unorm8_rgx::ReadImageIFFn>(tables.transposed, slot.slot())(image, c));
+    return fromVector(slotAs<unorm8_rgx::ReadImageIFFn>(tables, Table::Transposed, slot.slot())(image, c));
   }
-  return fromVector(unorm8_rgx::host::entry<unorm8_rgx::ReadImageFFn>(tables.transposed, slot.slot())(image, c));
+  return fromVector(slotAs<unorm8_rgx::ReadImageFFn>(tables, Table::Transposed, slot.slot())(image, c));
 }
 
 ReadResult modelRead(const ReadSlot& slot, const unorm8_rgx::ImageDescriptor* image, const float (&coord)[4]) {
@@ -97,9 +97,9 @@ ReadResult libraryIntCoordRead(const Tables& tables, unsigned slot, const unorm8
                                const int32_t (&coord)[4]) {
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coord));
   if (slot < 3844) {
-    return fromVector(unorm8_rgx::host::entry<unorm8_rgx::ReadImageFIFn>(tables.transposed, slot)(image, c));
+    return fromVector(slotAs<unorm8_rgx::ReadImageFIFn>(tables, Table::Transposed, slot)(image, c));
   }
-  return fromVector(unorm8_rgx::host::entry<unorm8_rgx::ReadImageIIFn>(tables.transposed, slot)(image, c));
+  return fromVector(slotAs<unorm8_rgx::ReadImageIIFn>(tables, Table::Transposed, slot)(image, c));
 }
 
 ReadResult modelIntCoordRead(unsigned slot, const unorm8_rgx::ImageDescriptor* image, const int32_t (&coord)[4]) {

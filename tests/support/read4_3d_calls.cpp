@@ -8,8 +8,8 @@
 namespace rgx::test {
 
 const void* read4_3dRoutine(const Tables& tables, unsigned samplerIndex, model::Layout layout) {
-  return layout == model::Layout::Transposed ? tables.transposed[unorm8_rgx::Transposed_read4_3d_ff + samplerIndex]
-                                             : tables.plain[unorm8_rgx::Plain_read4_3d_ff + samplerIndex];
+  return samplerRoutine(tables, layout, unorm8_rgx::Transposed_read4_3d_ff, unorm8_rgx::Plain_read4_3d_ff,
+                        samplerIndex);
 }
 
 unorm8_rgx::host::Floats16 callRead4_3d(Build build, const void* routine, const unorm8_rgx::ImageDescriptor* image,

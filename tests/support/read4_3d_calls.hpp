@@ -53,8 +53,5 @@ Coords3 randomCoords(Rng& rng, unsigned samplerIndex, const unorm8_rgx::ImageDes
                      bool inContractOnly = false);
 
 inline constexpr model::Layout kLayouts[] = {model::Layout::Transposed, model::Layout::Interleaved};
-inline const char* layoutName(model::Layout layout) {
-  return layout == model::Layout::Transposed ? "transposed" : "interleaved";
-}
 
 }  // namespace rgx::test

@@ -17,8 +17,6 @@ namespace {
 
 uint8_t canaryByte(std::size_t i) { return static_cast<uint8_t>(0xA5u ^ (i * 29u)); }
 
-const char* layoutWord(Layout layout) { return layout == Layout::Transposed ? "transposed" : "interleaved"; }
-
 std::string firstDifference(uint64_t groups, Layout layout, const std::vector<bool>* groupMask,
                             const std::function<float(int, uint64_t)>& got,
                             const std::function<float(int, uint64_t)>& want) {
@@ -43,8 +41,8 @@ std::string firstDifference(uint64_t groups, Layout layout, const std::vector<bo
 }  // namespace
 
 const void* spanRoutine(const Tables& tables, Layout layout, unsigned sampler) {
-  return layout == Layout::Transposed ? tables.transposed[unorm8_rgx::Transposed_read_array_2d_ff + sampler]
-                                      : tables.plain[unorm8_rgx::Plain_read_array_2d_ff + sampler];
+  return samplerRoutine(tables, layout, unorm8_rgx::Transposed_read_array_2d_ff, unorm8_rgx::Plain_read_array_2d_ff,
+                        sampler);
 }
 
 GuardedArray::GuardedArray(uint64_t floats) : floats_(floats) {
@@ -106,15 +104,15 @@ int32_t callSpan(Build build, const void* routine, Layout layout, unsigned sampl
                  const unorm8_rgx::ImageDescriptor* image, const model::SpanArgs& args, SpanBuffers& out) {
   char note[160];
   std::snprintf(note, sizeof note, "span read %s %s sampler %u: ", unorm8_rgx::host::buildName(build),
-                layoutWord(layout), sampler);
+                layoutName(layout), sampler);
   setCrashNote(note + describeSpan(args));
   const __m128 origin = _mm_loadu_ps(args.origin);
   const __m128 step = _mm_loadu_ps(args.step);
   if (layout == Layout::Transposed) {
-    auto* fn = reinterpret_cast<unorm8_rgx::ReadSpanTransposedFn*>(const_cast<void*>(routine));
+    auto* fn = routineAs<unorm8_rgx::ReadSpanTransposedFn>(routine);
     return fn(image, origin, step, args.firstIndex, args.count, out.data(0), out.data(1), out.data(2), out.data(3));
   }
-  auto* fn = reinterpret_cast<unorm8_rgx::ReadSpanFn*>(const_cast<void*>(routine));
+  auto* fn = routineAs<unorm8_rgx::ReadSpanFn>(routine);
   return fn(image, origin, step, args.firstIndex, args.count, out.data(0));
 }
 

@@ -2,10 +2,9 @@
 
 #include <limits>
 
-#include "crash_note.hpp"
 #include "gather2d_cases.hpp"
-#include "pixel_reads.hpp"
 #include "model/span_bilinear.hpp"
+#include "pixel_reads.hpp"
 
 namespace rgx::test {
 
@@ -99,25 +98,48 @@ OwnReads bilinearOwnReads(unsigned sampler, Build build, Layout layout, const Te
   return r;
 }
 
-void SpanTest::SetUp() {
-  PerBuildLayout::SetUp();
-  installCrashNote();
-}
-
 const void* SpanTest::routine(unsigned sampler) {
   const void* r = spanRoutine(tables_, layout(), sampler);
-  if (r == nullptr) pending_.note("span read " + samplerName(sampler));
-  return r;
-}
-
-void SpanTest::skipIfPending() {
-  if (pending_.any()) GTEST_SKIP() << pending_.list();
+  return present("span read " + samplerName(sampler), {r}) ? r : nullptr;
 }
 
 std::string SpanTest::check(unsigned sampler, const TestImage& image, const model::SpanArgs& args,
                             model::SpanResult* modelOut, SpanBuffers* buffersOut) {
   return checkSpanAgainstModel(build(), spanRoutine(tables_, layout(), sampler), layout(), sampler, image, args,
                                modelOut, buffersOut);
+}
+
+SpanBuffers SpanSmokeTest::call(unsigned sampler, Layout layout, const TestImage& image, const model::SpanArgs& a) {
+  SpanBuffers out(layout, model::spanGroups(a.count));
+  const int32_t returned =
+      callSpan(build(), spanRoutine(tables_, layout, sampler), layout, sampler, image.descriptor(), a, out);
+  EXPECT_EQ(returned, 0) << describeSpan(a);
+  EXPECT_EQ(out.canaryDamage(), "") << describeSpan(a);
+  EXPECT_EQ(out.unwritten(), 0u) << describeSpan(a);
+  return out;
+}
+
+void SpanSmokeTest::callAtEveryCount(unsigned sampler, const TestImage& image, std::span<const model::SpanArgs> spans) {
+  for (model::SpanArgs a : spans) {
+    for (uint64_t count : {0u, 1u, 5u, 83u}) {
+      a.count = count;
+      for (Layout layout : kLayouts) call(sampler, layout, image, a);
+    }
+  }
+}
+
+model::Colour SpanSmokeTest::fourPixelRead(unsigned sampler, Layout layout, const TestImage& image, const float (&x)[4],
+                                           const float (&y)[4], int k) {
+  const unorm8_rgx::host::Floats16 r = callRead4(build(), tables_, layout, sampler, image.descriptor(), x, y);
+  model::Colour pixels[4];
+  pixelsOf(r.v, layout, pixels);
+  return pixels[k];
+}
+
+model::Colour texelColour(const TestImage& image, int32_t x, int32_t y) {
+  const float scale = fromBits(UNORM8_RGX_DECODE_SCALE_BITS);
+  const uint8_t* t = image.texel(x, y);
+  return {{static_cast<float>(t[0]) * scale, static_cast<float>(t[1]) * scale, 0.0f, 1.0f}};
 }
 
 }  // namespace rgx::test
