@@ -48,6 +48,12 @@
 // A table's exported symbol: RGX_TABLE(__FunctionTable_) is __FunctionTable_SSE41.
 #define RGX_TABLE(stem) RGX_PASTE3(stem, , RGX_SUFFIX)
 
+// The stages of every family (the templates a routine's body is made of) are
+// inlined into the routine, so that taps, weights and colours stay in
+// registers from one stage to the next. Small helpers that are not stages
+// (and the codec's) are plain inline, left to the compiler.
+#define RGX_STAGE inline __attribute__((always_inline))
+
 namespace RGX_NS {
 
 using unorm8_rgx::Float32;
@@ -74,15 +80,6 @@ using unorm8_rgx::WriteImageFFn;
 using unorm8_rgx::WriteImageIFn;
 using unorm8_rgx::WriteSpanFn;
 using unorm8_rgx::WriteSpanTransposedFn;
-
-enum class Isa { Sse3, Sse41, Avx10 };
-#if defined(RGX_BUILD_SSE3)
-inline constexpr Isa kIsa = Isa::Sse3;
-#elif defined(RGX_BUILD_SSE41)
-inline constexpr Isa kIsa = Isa::Sse41;
-#else
-inline constexpr Isa kIsa = Isa::Avx10;
-#endif
 
 // The four-pixel reads return their sixteen floats as four __m128 in the SSE
 // builds and as two __m256 in the AVX10 build (same memory order).
