@@ -1,7 +1,7 @@
 // The four-pixel reads of 2D images: one routine per legal sampler and layout.
 #include "read4_2d.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::gather2d {
 
 #define RGX_DEFINE_READ4_2D(s, coords, filter, mode, ...)                                                   \
   Read4Result RGX_ROUTINE(__read4_2d_ff_##coords##_##filter##_##mode##_transposed)(                        \
@@ -17,4 +17,4 @@ extern "C" {
 RGX_FLOAT_RESULT_SAMPLERS(RGX_DEFINE_READ4_2D)
 }
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::gather2d

@@ -4,7 +4,7 @@
 // result through the hidden result pointer.
 #include "read4_2d.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::gather2d {
 
 #define RGX_DEFINE_READ8_2D(s, coords, filter, mode, ...)                                                    \
   Float32 RGX_ROUTINE(__read8_2d_ff_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image, \
@@ -20,4 +20,4 @@ extern "C" {
 RGX_FLOAT_RESULT_SAMPLERS(RGX_DEFINE_READ8_2D)
 }
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::gather2d

@@ -9,7 +9,7 @@
 #include "../codec/sampler.hpp"
 #include "trap_rule.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::tables {
 
 // One table entry: the address of a routine of any family, or of a trap.
 union Slot {
@@ -306,4 +306,4 @@ constexpr Table<N> makeTable(const SamplerBlock (&blocks)[NBlocks], const Single
     return Slot{};                                       \
   }
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::tables

@@ -3,7 +3,7 @@
 
 #include "../build.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::tables {
 
 // In the order of the trap functions in a transposed table; an interleaved
 // table uses the first eight.
@@ -59,4 +59,4 @@ constexpr Trap trapFor(BlockKind kind, unsigned s, bool mirroredTrapAt20 = false
   return Trap::None;
 }
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::tables
