@@ -61,25 +61,33 @@ using unorm8_rgx::Float4x4;
 using unorm8_rgx::Float8x2;
 using unorm8_rgx::ImageDescriptor;
 
-// The routine families' function types (public header).
-using unorm8_rgx::ConvertPixelFn;
-using unorm8_rgx::Read4_3dAvx10Fn;
-using unorm8_rgx::Read4_3dFn;
-using unorm8_rgx::Read4Avx10Fn;
-using unorm8_rgx::Read4Fn;
-using unorm8_rgx::Read8Fn;
-using unorm8_rgx::ReadImageFFn;
-using unorm8_rgx::ReadImageFIFn;
-using unorm8_rgx::ReadImageIFFn;
-using unorm8_rgx::ReadImageIIFn;
-using unorm8_rgx::ReadSpanFn;
-using unorm8_rgx::ReadSpanTransposedFn;
-using unorm8_rgx::Write4Fn;
-using unorm8_rgx::Write8Fn;
-using unorm8_rgx::WriteImageFFn;
-using unorm8_rgx::WriteImageIFn;
-using unorm8_rgx::WriteSpanFn;
-using unorm8_rgx::WriteSpanTransposedFn;
+// The routine types of the public header, the one list of them:
+// X(function type, member of the tables' Slot union). The using-list below,
+// the Slot union and its slotOf overloads (tables/routine_slots.hpp) are
+// made from it.
+#define RGX_ROUTINE_TYPES(X)                      \
+  X(ReadImageFFn, readF)                          \
+  X(ReadImageIFFn, readIF)                        \
+  X(ReadImageFIFn, readFI)                        \
+  X(ReadImageIIFn, readII)                        \
+  X(WriteImageFFn, writeF)                        \
+  X(WriteImageIFn, writeI)                        \
+  X(ConvertPixelFn, convertPixel)                 \
+  X(Read4Fn, read4)                               \
+  X(Read4Avx10Fn, read4Avx10)                     \
+  X(Read4_3dFn, read4_3d)                         \
+  X(Read4_3dAvx10Fn, read4_3dAvx10)               \
+  X(Read8Fn, read8)                               \
+  X(Write4Fn, write4)                             \
+  X(Write8Fn, write8)                             \
+  X(WriteSpanTransposedFn, writeSpanTransposed)   \
+  X(WriteSpanFn, writeSpan)                       \
+  X(ReadSpanTransposedFn, readSpanTransposed)     \
+  X(ReadSpanFn, readSpan)
+
+#define RGX_USE_ROUTINE_TYPE(Type, member) using unorm8_rgx::Type;
+RGX_ROUTINE_TYPES(RGX_USE_ROUTINE_TYPE)
+#undef RGX_USE_ROUTINE_TYPE
 
 // The four-pixel reads return their sixteen floats as four __m128 in the SSE
 // builds and as two __m256 in the AVX10 build (same memory order).

@@ -11,49 +11,21 @@
 
 namespace RGX_NS::tables {
 
-// One table entry: the address of a routine of any family, or of a trap.
+// One table entry: the address of a routine of any type (RGX_ROUTINE_TYPES),
+// or of a trap; slotOf(f) makes the entry of routine f.
+#define RGX_SLOT_MEMBER(Type, member) Type* member;
 union Slot {
   const void* none;  // null: no slot of a block or single routine
-  ReadImageFFn* readF;
-  ReadImageIFFn* readIF;
-  ReadImageFIFn* readFI;
-  ReadImageIIFn* readII;
-  WriteImageFFn* writeF;
-  WriteImageIFn* writeI;
-  ConvertPixelFn* convertPixel;
-  Read4Fn* read4;
-  Read4Avx10Fn* read4Avx10;
-  Read4_3dFn* read4_3d;
-  Read4_3dAvx10Fn* read4_3dAvx10;
-  Read8Fn* read8;
-  Write4Fn* write4;
-  Write8Fn* write8;
-  WriteSpanTransposedFn* writeSpanTransposed;
-  WriteSpanFn* writeSpan;
-  ReadSpanTransposedFn* readSpanTransposed;
-  ReadSpanFn* readSpan;
+  RGX_ROUTINE_TYPES(RGX_SLOT_MEMBER)
   void (*trap)();
 };
+#undef RGX_SLOT_MEMBER
 static_assert(sizeof(Slot) == 8);
 
-constexpr Slot slotOf(ReadImageFFn* f) { return Slot{.readF = f}; }
-constexpr Slot slotOf(ReadImageIFFn* f) { return Slot{.readIF = f}; }
-constexpr Slot slotOf(ReadImageFIFn* f) { return Slot{.readFI = f}; }
-constexpr Slot slotOf(ReadImageIIFn* f) { return Slot{.readII = f}; }
-constexpr Slot slotOf(WriteImageFFn* f) { return Slot{.writeF = f}; }
-constexpr Slot slotOf(WriteImageIFn* f) { return Slot{.writeI = f}; }
-constexpr Slot slotOf(ConvertPixelFn* f) { return Slot{.convertPixel = f}; }
-constexpr Slot slotOf(Read4Fn* f) { return Slot{.read4 = f}; }
-constexpr Slot slotOf(Read4Avx10Fn* f) { return Slot{.read4Avx10 = f}; }
-constexpr Slot slotOf(Read4_3dFn* f) { return Slot{.read4_3d = f}; }
-constexpr Slot slotOf(Read4_3dAvx10Fn* f) { return Slot{.read4_3dAvx10 = f}; }
-constexpr Slot slotOf(Read8Fn* f) { return Slot{.read8 = f}; }
-constexpr Slot slotOf(Write4Fn* f) { return Slot{.write4 = f}; }
-constexpr Slot slotOf(Write8Fn* f) { return Slot{.write8 = f}; }
-constexpr Slot slotOf(WriteSpanTransposedFn* f) { return Slot{.writeSpanTransposed = f}; }
-constexpr Slot slotOf(WriteSpanFn* f) { return Slot{.writeSpan = f}; }
-constexpr Slot slotOf(ReadSpanTransposedFn* f) { return Slot{.readSpanTransposed = f}; }
-constexpr Slot slotOf(ReadSpanFn* f) { return Slot{.readSpan = f}; }
+#define RGX_SLOT_OF(Type, member) \
+  constexpr Slot slotOf(Type* f) { return Slot{.member = f}; }
+RGX_ROUTINE_TYPES(RGX_SLOT_OF)
+#undef RGX_SLOT_OF
 
 // ---------------------------------------------------------------------------
 // The families.
