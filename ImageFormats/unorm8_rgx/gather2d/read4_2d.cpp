@@ -3,6 +3,8 @@
 
 namespace RGX_NS::gather2d {
 
+// __read4_2d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read4_2d_ff_<coords>_<filter>_<mode>_unorm8_rgx_<BUILD>
 #define RGX_DEFINE_READ4_2D(s, coords, filter, mode, ...)                                                   \
   Read4Result RGX_ROUTINE(__read4_2d_ff_##coords##_##filter##_##mode##_transposed)(                        \
       const ImageDescriptor* image, __m128 x, __m128 y) {                                                   \

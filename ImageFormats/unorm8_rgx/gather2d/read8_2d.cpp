@@ -6,6 +6,8 @@
 
 namespace RGX_NS::gather2d {
 
+// __read8_2d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read8_2d_ff_<coords>_<filter>_<mode>_unorm8_rgx_<BUILD>
 #define RGX_DEFINE_READ8_2D(s, coords, filter, mode, ...)                                                    \
   Float32 RGX_ROUTINE(__read8_2d_ff_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image, \
                                                                                __m256 x, __m256 y) {        \

@@ -137,6 +137,8 @@ RGX_STAGE Read4Result read4_3d(const ImageDescriptor* image, __m128 x, __m128 y,
 
 }  // namespace
 
+// __read4_3d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read4_3d_ff_<coords>_<filter>_<mode>_unorm8_rgx_<BUILD>
 #define RGX_DEFINE_READ4_3D(s, coords, filter, mode, ...)                                                     \
   Read4Result RGX_ROUTINE(__read4_3d_ff_##coords##_##filter##_##mode##_transposed)(                           \
       const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {                                           \

@@ -7,6 +7,9 @@
 
 namespace RGX_NS::single {
 
+// __read_2d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_3d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_arr_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
 #define RGX_DEFINE_FLOAT_RESULT_READS(s, coords, filter, mode, ...)                                            \
   __m128 RGX_ROUTINE(__read_2d_ff_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image,     \
                                                                              __m128 coord) {                   \
@@ -21,6 +24,12 @@ namespace RGX_NS::single {
     return readPixel<ImageKind::Array2D, s>(image, coord);                                                     \
   }
 
+// __read_2d_if_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_uf_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_3d_if_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_3d_uf_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_arr_if_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_arr_uf_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
 // read_imagei and read_imageui of one sampler have the same body.
 #define RGX_DEFINE_INTEGER_RESULT_READS(s, coords, filter, mode, types, Kind)                                   \
   __m128i RGX_ROUTINE(__read_##types##_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image, \
@@ -28,6 +37,8 @@ namespace RGX_NS::single {
     return readPixelRaw<ImageKind::Kind, s>(image, coord);                                                      \
   }
 
+// __read_1d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_1d_arr_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
 #define RGX_DEFINE_1D_LINEAR_CLAMP_READS(s, coords, filter, mode, ...)                                         \
   __m128 RGX_ROUTINE(__read_1d_ff_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image,     \
                                                                              __m128 coord) {                   \

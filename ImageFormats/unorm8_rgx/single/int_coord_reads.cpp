@@ -61,6 +61,15 @@ RGX_STAGE __m128i readRaw(const ImageDescriptor* image, __m128i coord) {
 
 }  // namespace
 
+// __read_2d_fi_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_3d_fi_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_arr_fi_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_ii_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_ui_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_3d_ii_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_3d_ui_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_arr_ii_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_arr_ui_<mode>_transposed_unorm8_rgx_<BUILD>
 #define RGX_DEFINE_INTEGER_COORD_READS(s, mode, ...)                                                       \
   __m128 RGX_ROUTINE(__read_2d_fi_##mode##_transposed)(const ImageDescriptor* image, __m128i coord) {      \
     return readDecoded<ImageKind::D2, addressModeOf(s)>(image, coord);                                     \
