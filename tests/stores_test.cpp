@@ -19,13 +19,14 @@
 #include "support/library_fixture.hpp"
 #include "support/library_symbols.hpp"
 #include "support/random.hpp"
-#include "support/routine_names.hpp"
+#include "host/routine_names.hpp"
 #include "support/test_image.hpp"
 
 namespace rgx::test {
 namespace {
 
 using unorm8_rgx::host::entry;
+using unorm8_rgx::host::withBuild;
 namespace u = unorm8_rgx;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
