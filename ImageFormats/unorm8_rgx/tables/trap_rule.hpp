@@ -23,8 +23,6 @@ enum class Trap : uint8_t {
   IntegerCoordsNeedNearest,
   IntegerResultNeedsNearest,
 };
-inline constexpr int kTrapCount = 13;
-inline constexpr int kPlainTrapCount = 8;
 
 enum class BlockKind : uint8_t {
   FloatResult,    // read_imagef at float coordinates, multi-pixel and span reads
