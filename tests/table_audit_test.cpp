@@ -1,8 +1,9 @@
 // Every slot of the six tables, checked by name from the library's symbol
 // table: the routine that the name grammar gives for the slot's block and
 // sampler index, or the trap function that the trap rule gives. Layouts,
-// names and the rule are written out here from the table layout rules, not
-// taken from the library's sources.
+// names and the rule are the name layer's (host/routine_names), written out
+// from the table layout rules, not taken from the library's sources: the
+// names slot-names prints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
