@@ -48,10 +48,12 @@
 // A table's exported symbol: RGX_TABLE(__FunctionTable_) is __FunctionTable_SSE41.
 #define RGX_TABLE(stem) RGX_PASTE3(stem, , RGX_SUFFIX)
 
-// The stages of every family (the templates a routine's body is made of) are
-// inlined into the routine, so that taps, weights and colours stay in
-// registers from one stage to the next. Small helpers that are not stages
-// (and the codec's) are plain inline, left to the compiler.
+// The stages of every family (the templates a routine's body is made of,
+// codec/multi_pixel.hpp's shared ones among them) are inlined into the
+// routine, so that taps, weights and colours stay in registers from one
+// stage to the next. Helpers that are not stages (the primitives, the
+// coordinate rules, small tests and output writers) are plain inline, left
+// to the compiler; a path that should stay out of line says so (noinline).
 #define RGX_STAGE inline __attribute__((always_inline))
 
 namespace RGX_NS {
