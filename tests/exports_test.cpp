@@ -12,12 +12,14 @@
 
 #include "support/library_fixture.hpp"
 #include "support/library_symbols.hpp"
-#include "support/routine_names.hpp"
+#include "host/routine_names.hpp"
 
 namespace rgx::test {
 namespace {
 
+using unorm8_rgx::host::intCoordStem;
 using unorm8_rgx::host::kAllBuilds;
+using unorm8_rgx::host::withBuild;
 
 TEST(Exports, DefinedDynamicSymbolsAreExactlyTheSixTables) {
   std::set<std::string> defined;

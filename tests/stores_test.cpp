@@ -19,7 +19,7 @@
 #include "support/library_fixture.hpp"
 #include "support/library_symbols.hpp"
 #include "support/random.hpp"
-#include "support/routine_names.hpp"
+#include "host/routine_names.hpp"
 #include "support/test_image.hpp"
 
 namespace rgx::test {

@@ -1,8 +1,9 @@
 // Every slot of the six tables, checked by name from the library's symbol
 // table: the routine that the name grammar gives for the slot's block and
 // sampler index, or the trap function that the trap rule gives. Layouts,
-// names and the rule are written out here from the table layout rules, not
-// taken from the library's sources.
+// names and the rule are the name layer's (host/routine_names), written out
+// from the table layout rules, not taken from the library's sources: the
+// names slot-names prints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,192 +16,33 @@
 #include "model/coords.hpp"
 #include "support/library_fixture.hpp"
 #include "support/library_symbols.hpp"
-#include "support/routine_names.hpp"
+#include "host/routine_names.hpp"
 
 namespace rgx::test {
 namespace {
 
 using unorm8_rgx::host::buildName;
+using unorm8_rgx::host::buildSuffixOf;
+using unorm8_rgx::host::withBuild;
+using unorm8_rgx::host::withoutBuild;
 using unorm8_rgx::host::kAllBuilds;
 
-// ---------------------------------------------------------------------------
-// The table layouts.
+// The table layouts and the trap rule (the table of forbidden sampler
+// combinations) are the name layer's (host/routine_names.hpp).
+using unorm8_rgx::host::BlockKind;
+using unorm8_rgx::host::Forbidden;
+using unorm8_rgx::host::forbiddenSamplers;
+using unorm8_rgx::host::forbids;
+using unorm8_rgx::host::kFloatBlocks;
+using unorm8_rgx::host::kIntegerCoordBlocks;
+using unorm8_rgx::host::kIntegerResultBlocks;
+using unorm8_rgx::host::kIntegerResultMirroredBlocks;
+using unorm8_rgx::host::plainLayout;
+using unorm8_rgx::host::SlotContent;
+using unorm8_rgx::host::TableLayout;
+using unorm8_rgx::host::transposedLayout;
 
-enum class Kind { FloatResult, IntegerResult, IntegerCoord };
-
-struct Block {
-  unsigned base;
-  Kind kind;
-  const char* family;
-  const char* linearClampFamily = nullptr;  // 1D blocks: the family at s = 17 and 25
-  bool mirroredTrapAt20 = false;            // read_imagei of 3D images and 2D arrays
-};
-struct Single {
-  unsigned slot;
-  const char* stem;
-};
-struct TableLayout {
-  const char* name;  // table symbol without the build
-  bool transposed;
-  unsigned size;
-  std::vector<Block> blocks;
-  std::vector<Single> singles;
-};
-
-const TableLayout& transposedLayout() {
-  static const TableLayout layout{
-      "__FunctionTableTransposed_",
-      true,
-      6155,
-      {
-          {0, Kind::FloatResult, "__read_2d_ff", "__read_1d_ff"},
-          {256, Kind::IntegerCoord, "__read_2d_fi"},
-          {512, Kind::FloatResult, "__read_2d_ff"},
-          {768, Kind::FloatResult, "__read4_2d_ff"},
-          {1024, Kind::IntegerCoord, "__read_3d_fi"},
-          {1280, Kind::FloatResult, "__read_3d_ff"},
-          {1536, Kind::FloatResult, "__read4_3d_ff"},
-          {1792, Kind::FloatResult, "__read_2d_arr_ff", "__read_1d_arr_ff"},
-          {2048, Kind::IntegerCoord, "__read_2d_arr_fi"},
-          {2304, Kind::FloatResult, "__read_2d_arr_ff"},
-          {2563, Kind::FloatResult, "__read_array_2d_ff"},
-          {2820, Kind::IntegerCoord, "__read_2d_ii"},
-          {3076, Kind::IntegerResult, "__read_2d_if"},
-          {3332, Kind::IntegerCoord, "__read_3d_ii"},
-          {3588, Kind::IntegerResult, "__read_3d_if", nullptr, true},
-          {3844, Kind::IntegerCoord, "__read_2d_arr_ii"},
-          {4100, Kind::IntegerResult, "__read_2d_arr_if", nullptr, true},
-          {4358, Kind::IntegerCoord, "__read_2d_ui"},
-          {4614, Kind::IntegerResult, "__read_2d_uf"},
-          {4870, Kind::IntegerCoord, "__read_3d_ui"},
-          {5126, Kind::IntegerResult, "__read_3d_uf"},
-          {5382, Kind::IntegerCoord, "__read_2d_arr_ui"},
-          {5638, Kind::IntegerResult, "__read_2d_arr_uf"},
-          {5897, Kind::FloatResult, "__read8_2d_ff"},
-      },
-      {
-          {2560, "__write_2d_fi_clamp_none_transposed"},
-          {2561, "__write4_2d_fi_clamp_none_transposed"},
-          {2562, "__write_3d_fi_clamp_none_transposed"},
-          {2819, "__write_array_2d_fi_clamp_none_transposed"},
-          {4356, "__write_2d_ii_clamp_none_transposed"},
-          {4357, "__write_3d_ii_clamp_none_transposed"},
-          {5894, "__write_2d_ui_clamp_none_transposed"},
-          {5895, "__write_3d_ui_clamp_none_transposed"},
-          {5896, "__convert_pixel_transposed"},
-          {6153, "__write8_2d_fi_clamp_none_transposed"},
-          {6154, "__write8_array_2d_fi_clamp_none_transposed"},
-      }};
-  return layout;
-}
-
-const TableLayout& plainLayout() {
-  static const TableLayout layout{"__FunctionTable_",
-                                  false,
-                                  1027,
-                                  {
-                                      {0, Kind::FloatResult, "__read4_2d_ff"},
-                                      {256, Kind::FloatResult, "__read4_3d_ff"},
-                                      {513, Kind::FloatResult, "__read_array_2d_ff"},
-                                      {770, Kind::FloatResult, "__read8_2d_ff"},
-                                  },
-                                  {
-                                      {512, "__write4_2d_fi_clamp_none"},
-                                      {769, "__write_array_2d_fi_clamp_none"},
-                                      {1026, "__write8_2d_fi_clamp_none"},
-                                  }};
-  return layout;
-}
-
-// ---------------------------------------------------------------------------
-// The trap rule, as the table of forbidden sampler combinations: each row
-// names a set of values of each field of the sampler index (address mode
-// a = s & 7, normalized n = (s >> 3) & 1, filter f = (s >> 4) & 3, mip mode
-// m = (s >> 6) & 3), the block classes it applies to, and the trap that fills
-// those slots. The rows do not overlap (a test checks it), so no order among
-// them decides anything; an index that no row names is legal.
-
-const std::string kTrapPrefix = "__illegal_sampler_mode__";
-
-// Block classes, as bits. The read_imagei blocks of 3D images and 2D arrays
-// hold the mirrored-repeat trap at linear, unnormalized mirrored repeat.
-enum : unsigned {
-  kFloatBlocks = 1,
-  kIntegerResultBlocks = 2,
-  kIntegerResultMirroredBlocks = 4,
-  kIntegerCoordBlocks = 8,
-  kEveryBlock = 15,
-  kBothIntegerResultBlocks = kIntegerResultBlocks | kIntegerResultMirroredBlocks,
-};
-
-unsigned blockClass(Kind kind, bool mirroredTrapAt20) {
-  switch (kind) {
-    case Kind::FloatResult: return kFloatBlocks;
-    case Kind::IntegerResult: return mirroredTrapAt20 ? kIntegerResultMirroredBlocks : kIntegerResultBlocks;
-    case Kind::IntegerCoord: return kIntegerCoordBlocks;
-  }
-  return 0;
-}
-
-// A set of field values as bits: bit v = value v.
-template <class... V>
-constexpr unsigned oneOf(V... values) {
-  return ((1u << values) | ...);
-}
-constexpr unsigned kAny = ~0u;
-
-struct Forbidden {
-  unsigned blocks;
-  unsigned mip, filter, mode, normalized;
-  const char* trap;  // after __illegal_sampler_mode__
-};
-const Forbidden kForbidden[] = {
-    // Mip modes other than none, anywhere.
-    {kEveryBlock, oneOf(1), kAny, kAny, kAny, "linear_mip_filtering_is_not_a_feature_of_OpenCL_1_0"},
-    {kEveryBlock, oneOf(2), kAny, kAny, kAny, "anisotropic_mip_filtering_is_not_a_feature_of_OpenCL_1_0"},
-    {kEveryBlock, oneOf(3), kAny, kAny, kAny, "unknown_mip_mode"},
-    // Filters other than nearest and linear.
-    {kEveryBlock, oneOf(0), oneOf(2), kAny, kAny, "anisotropic_filtering_is_not_a_feature_of_OpenCL_1_0"},
-    {kEveryBlock, oneOf(0), oneOf(3), kAny, kAny, "unknown_filter_mode"},
-    // Address modes beyond mirrored repeat.
-    {kEveryBlock, oneOf(0), oneOf(0, 1), oneOf(5, 6, 7), kAny, "unknown_address_mode"},
-    // Integer coordinates: no repeat modes (whatever else), then no normalized
-    // coordinates, then no linear filtering.
-    {kIntegerCoordBlocks, oneOf(0), oneOf(0, 1), oneOf(3), kAny, "integer_coords_may_not_use_clamp_repeat"},
-    {kIntegerCoordBlocks, oneOf(0), oneOf(0, 1), oneOf(4), kAny, "integer_coords_may_not_use_clamp_mirrored_repeat"},
-    {kIntegerCoordBlocks, oneOf(0), oneOf(0, 1), oneOf(0, 1, 2), oneOf(1),
-     "integer_coords_may_not_use_normalized_coords"},
-    {kIntegerCoordBlocks, oneOf(0), oneOf(1), oneOf(0, 1, 2), oneOf(0), "integer_coords_must_use_nearest_filter_mode"},
-    // Float coordinates: the repeat modes need normalized coordinates.
-    {kFloatBlocks, oneOf(0), oneOf(0, 1), oneOf(3), oneOf(0), "clamp_repeat_must_use_normalized_coords"},
-    {kFloatBlocks, oneOf(0), oneOf(0, 1), oneOf(4), oneOf(0), "clamp_mirrored_repeat_must_use_normalized_coords"},
-    {kBothIntegerResultBlocks, oneOf(0), oneOf(0), oneOf(3), oneOf(0), "clamp_repeat_must_use_normalized_coords"},
-    {kBothIntegerResultBlocks, oneOf(0), oneOf(0), oneOf(4), oneOf(0),
-     "clamp_mirrored_repeat_must_use_normalized_coords"},
-    // Integer results need nearest filtering, bar the mirrored exception.
-    {kIntegerResultBlocks, oneOf(0), oneOf(1), oneOf(0, 1, 2, 3, 4), kAny,
-     "read_imagei_and_read_imageu_must_use_nearest_filter_mode"},
-    {kIntegerResultMirroredBlocks, oneOf(0), oneOf(1), oneOf(0, 1, 2, 3), kAny,
-     "read_imagei_and_read_imageu_must_use_nearest_filter_mode"},
-    {kIntegerResultMirroredBlocks, oneOf(0), oneOf(1), oneOf(4), oneOf(1),
-     "read_imagei_and_read_imageu_must_use_nearest_filter_mode"},
-    {kIntegerResultMirroredBlocks, oneOf(0), oneOf(1), oneOf(4), oneOf(0),
-     "clamp_mirrored_repeat_must_use_normalized_coords"},
-};
-
-bool forbids(const Forbidden& row, unsigned blockClass, unsigned s) {
-  const unsigned a = s & 7u, n = (s >> 3) & 1u, f = (s >> 4) & 3u, m = (s >> 6) & 3u;
-  return (row.blocks & blockClass) != 0 && (row.mip >> m & 1u) != 0 && (row.filter >> f & 1u) != 0 &&
-         (row.mode >> a & 1u) != 0 && (row.normalized >> n & 1u) != 0;
-}
-
-// The trap of sampler index s in a block of this kind, or "" for a legal slot.
-std::string trapFor(Kind kind, unsigned s, bool mirroredTrapAt20) {
-  for (const Forbidden& row : kForbidden) {
-    if (forbids(row, blockClass(kind, mirroredTrapAt20), s)) return kTrapPrefix + row.trap;
-  }
-  return "";
-}
+const std::string kTrapPrefix = unorm8_rgx::host::kTrapPrefix;
 
 // The thirteen traps in table order, with the number of slots each fills in
 // one transposed and one plain table.
@@ -225,46 +67,17 @@ const TrapCount kTrapCounts[] = {
 };
 
 // ---------------------------------------------------------------------------
-// What a slot should hold.
+// What a slot should hold: the name layer's slot contents, every slot named
+// by exactly one block or single of the layout.
 
-struct Expected {
-  std::string stem;    // routine without the build suffix, or the trap's name
-  bool trap = false;
-  std::string family;  // the routine's family
-  unsigned sampler = 0;  // its sampler index in its block
-  bool single = false;
-};
+using Expected = SlotContent;
 
 std::vector<Expected> expectedSlots(const TableLayout& layout) {
-  std::vector<Expected> slots(layout.size);
-  std::vector<int> covered(layout.size, 0);
-  for (const Block& block : layout.blocks) {
-    for (unsigned s = 0; s < 256; ++s) {
-      Expected& e = slots.at(block.base + s);
-      ++covered.at(block.base + s);
-      e.sampler = s;
-      const std::string trap = trapFor(block.kind, s, block.mirroredTrapAt20);
-      if (!trap.empty()) {
-        e.stem = trap;
-        e.trap = true;
-      } else if (block.kind == Kind::IntegerCoord) {
-        e.family = block.family;
-        e.stem = intCoordStem(e.family, s);
-      } else {
-        e.family = (block.linearClampFamily != nullptr && (s == 17 || s == 25)) ? block.linearClampFamily : block.family;
-        e.stem = sampledStem(e.family, s, layout.transposed);
-      }
-    }
-  }
-  for (const Single& single : layout.singles) {
-    Expected& e = slots.at(single.slot);
-    ++covered.at(single.slot);
-    e.stem = single.stem;
-    e.family = single.stem;
-    e.single = true;
-  }
+  std::vector<Expected> slots = unorm8_rgx::host::slotContents(layout);
   for (unsigned k = 0; k < layout.size; ++k) {
-    if (covered[k] != 1) ADD_FAILURE() << "the test's layout covers slot " << k << " " << covered[k] << " times";
+    if (slots[k].covered != 1) {
+      ADD_FAILURE() << "the test's layout covers slot " << k << " " << slots[k].covered << " times";
+    }
   }
   return slots;
 }
@@ -326,7 +139,7 @@ TEST(TableLayout, ForbiddenCombinationsAreDisjointAndLeaveTheLegalSamplers) {
     std::vector<unsigned> legal;
     for (unsigned s = 0; s < 256; ++s) {
       int rows = 0;
-      for (const Forbidden& row : kForbidden) rows += forbids(row, l.blockClass, s) ? 1 : 0;
+      for (const Forbidden& row : forbiddenSamplers()) rows += forbids(row, l.blockClass, s) ? 1 : 0;
       EXPECT_LE(rows, 1) << "block class " << l.blockClass << ", sampler index " << s;
       if (rows == 0) legal.push_back(s);
     }
@@ -362,7 +175,7 @@ TEST_P(TableAudit, EverySlotHoldsItsRoutineOrTrap) {
     unsigned failures = 0;
     for (unsigned k = 0; k < layout->size; ++k) {
       const Expected& e = slots[k];
-      const std::string expected = e.trap ? e.stem : withBuild(e.stem, GetParam());
+      const std::string expected = unorm8_rgx::host::nameOf(e, GetParam());
       if (table[k] == nullptr) {
         ADD_FAILURE() << layout->name << buildName(GetParam()) << " slot " << k << " is null, expected "
                       << expected;

@@ -48,6 +48,14 @@
 // A table's exported symbol: RGX_TABLE(__FunctionTable_) is __FunctionTable_SSE41.
 #define RGX_TABLE(stem) RGX_PASTE3(stem, , RGX_SUFFIX)
 
+// The stages of every family (the templates a routine's body is made of,
+// codec/multi_pixel.hpp's shared ones among them) are inlined into the
+// routine, so that taps, weights and colours stay in registers from one
+// stage to the next. Helpers that are not stages (the primitives, the
+// coordinate rules, small tests and output writers) are plain inline, left
+// to the compiler; a path that should stay out of line says so (noinline).
+#define RGX_STAGE inline __attribute__((always_inline))
+
 namespace RGX_NS {
 
 using unorm8_rgx::Float32;
@@ -55,34 +63,33 @@ using unorm8_rgx::Float4x4;
 using unorm8_rgx::Float8x2;
 using unorm8_rgx::ImageDescriptor;
 
-// The routine families' function types (public header).
-using unorm8_rgx::ConvertPixelFn;
-using unorm8_rgx::Read4_3dAvx10Fn;
-using unorm8_rgx::Read4_3dFn;
-using unorm8_rgx::Read4Avx10Fn;
-using unorm8_rgx::Read4Fn;
-using unorm8_rgx::Read8Fn;
-using unorm8_rgx::ReadImageFFn;
-using unorm8_rgx::ReadImageFIFn;
-using unorm8_rgx::ReadImageIFFn;
-using unorm8_rgx::ReadImageIIFn;
-using unorm8_rgx::ReadSpanFn;
-using unorm8_rgx::ReadSpanTransposedFn;
-using unorm8_rgx::Write4Fn;
-using unorm8_rgx::Write8Fn;
-using unorm8_rgx::WriteImageFFn;
-using unorm8_rgx::WriteImageIFn;
-using unorm8_rgx::WriteSpanFn;
-using unorm8_rgx::WriteSpanTransposedFn;
+// The routine types of the public header, the one list of them:
+// X(function type, member of the tables' Slot union). The using-list below,
+// the Slot union and its slotOf overloads (tables/routine_slots.hpp) are
+// made from it.
+#define RGX_ROUTINE_TYPES(X)                      \
+  X(ReadImageFFn, readF)                          \
+  X(ReadImageIFFn, readIF)                        \
+  X(ReadImageFIFn, readFI)                        \
+  X(ReadImageIIFn, readII)                        \
+  X(WriteImageFFn, writeF)                        \
+  X(WriteImageIFn, writeI)                        \
+  X(ConvertPixelFn, convertPixel)                 \
+  X(Read4Fn, read4)                               \
+  X(Read4Avx10Fn, read4Avx10)                     \
+  X(Read4_3dFn, read4_3d)                         \
+  X(Read4_3dAvx10Fn, read4_3dAvx10)               \
+  X(Read8Fn, read8)                               \
+  X(Write4Fn, write4)                             \
+  X(Write8Fn, write8)                             \
+  X(WriteSpanTransposedFn, writeSpanTransposed)   \
+  X(WriteSpanFn, writeSpan)                       \
+  X(ReadSpanTransposedFn, readSpanTransposed)     \
+  X(ReadSpanFn, readSpan)
 
-enum class Isa { Sse3, Sse41, Avx10 };
-#if defined(RGX_BUILD_SSE3)
-inline constexpr Isa kIsa = Isa::Sse3;
-#elif defined(RGX_BUILD_SSE41)
-inline constexpr Isa kIsa = Isa::Sse41;
-#else
-inline constexpr Isa kIsa = Isa::Avx10;
-#endif
+#define RGX_USE_ROUTINE_TYPE(Type, member) using unorm8_rgx::Type;
+RGX_ROUTINE_TYPES(RGX_USE_ROUTINE_TYPE)
+#undef RGX_USE_ROUTINE_TYPE
 
 // The four-pixel reads return their sixteen floats as four __m128 in the SSE
 // builds and as two __m256 in the AVX10 build (same memory order).

@@ -6,10 +6,6 @@
 #include "pixel_codec.hpp"
 #include "sampler.hpp"
 
-// The stages of the multi-pixel reads are inlined into each routine, so that
-// taps, weights and colours stay in registers from the tap stage to the result.
-#define RGX_STAGE inline __attribute__((always_inline))
-
 namespace RGX_NS {
 
 // The SSE3 build splits texel bytes with the pool's byteMask in the transposed

@@ -28,7 +28,7 @@
 #include "../codec/coords.hpp"
 #include "../codec/multi_pixel.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::gather2d {
 
 // ---------------------------------------------------------------------------
 // Nearest
@@ -288,4 +288,4 @@ RGX_STAGE Float32 read8_2d(const ImageDescriptor* image, __m256 x, __m256 y) {
   }
 }
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::gather2d

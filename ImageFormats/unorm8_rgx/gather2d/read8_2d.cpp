@@ -4,8 +4,10 @@
 // result through the hidden result pointer.
 #include "read4_2d.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::gather2d {
 
+// __read8_2d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read8_2d_ff_<coords>_<filter>_<mode>_unorm8_rgx_<BUILD>
 #define RGX_DEFINE_READ8_2D(s, coords, filter, mode, ...)                                                    \
   Float32 RGX_ROUTINE(__read8_2d_ff_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image, \
                                                                                __m256 x, __m256 y) {        \
@@ -20,4 +22,4 @@ extern "C" {
 RGX_FLOAT_RESULT_SAMPLERS(RGX_DEFINE_READ8_2D)
 }
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::gather2d

@@ -16,14 +16,14 @@
 #include "../codec/coords.hpp"
 #include "../codec/multi_pixel.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::gather3d {
 namespace {
 
 // ---------------------------------------------------------------------------
 // Nearest
 
 template <AddressMode Mode, bool Normalized, Layout L>
-inline Read4Result readNearest(const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {
+RGX_STAGE Read4Result read4Nearest3d(const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {
   const __m128 sizes = sizeOf(image);
   // Indices are bounded by maxIndex, not by a bound formed from sizeF: above
   // 2^24 texels sizeF can round up past the extent, and trunc(sizeF) - 1 is
@@ -54,7 +54,7 @@ inline Read4Result readNearest(const ImageDescriptor* image, __m128 x, __m128 y,
 // What every corner of the four footprints is formed from: one address part
 // per tap, and under clamp to border each tap with its sign bit set where it
 // lies outside the image.
-struct Footprint {
+struct CornerAddresses {
   OffsetPairs column[2], row[2], slice[2];
   __m128i outX[2], outY[2], outZ[2];
   const uint8_t* data;
@@ -67,7 +67,7 @@ struct Footprint {
 // tap is word 0, the border colour, and is never loaded. Inlined so that the
 // taps are chosen at compile time.
 template <class Colours, bool Masked>
-RGX_STAGE Colours corner(const Footprint& f, int cx, int cy, int cz) {
+RGX_STAGE Colours corner(const CornerAddresses& f, int cx, int cy, int cz) {
   const OffsetPairs offsets = addOffsets(f.column[cx], addOffsets(f.row[cy], f.slice[cz]));
   if constexpr (Masked) {
     const int outside = signMask(_mm_or_si128(_mm_or_si128(f.outX[cx], f.outY[cy]), f.outZ[cz]));
@@ -81,7 +81,7 @@ RGX_STAGE Colours corner(const Footprint& f, int cx, int cy, int cz) {
 // The eight corners blended along x (tap 0 the first operand), then y, then
 // z, every channel alike.
 template <class Colours, bool Masked, class Weight>
-RGX_STAGE Colours blendCorners(const Footprint& f, Weight wx, Weight wy, Weight wz) {
+RGX_STAGE Colours blendCorners(const CornerAddresses& f, Weight wx, Weight wy, Weight wz) {
   const Colours x00 = lerp(corner<Colours, Masked>(f, 0, 0, 0), corner<Colours, Masked>(f, 1, 0, 0), wx);
   const Colours x10 = lerp(corner<Colours, Masked>(f, 0, 1, 0), corner<Colours, Masked>(f, 1, 1, 0), wx);
   const Colours x01 = lerp(corner<Colours, Masked>(f, 0, 0, 1), corner<Colours, Masked>(f, 1, 0, 1), wx);
@@ -90,7 +90,7 @@ RGX_STAGE Colours blendCorners(const Footprint& f, Weight wx, Weight wy, Weight 
 }
 
 template <AddressMode Mode, bool Normalized, Layout L>
-inline Read4Result readTrilinear(const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {
+RGX_STAGE Read4Result read4Trilinear3d(const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {
   using Colours = ColoursOf<L>;
   const __m128 sizes = sizeOf(image);
   const __m128i maxIndex = maxIndexOf(image);
@@ -99,7 +99,7 @@ inline Read4Result readTrilinear(const ImageDescriptor* image, __m128 x, __m128 
   const LinearTaps ty = linearTaps<Mode, Normalized>(y, broadcastLane<1>(sizes), maxY);
   const LinearTaps tz = linearTaps<Mode, Normalized>(z, broadcastLane<2>(sizes), maxZ);
 
-  Footprint f;
+  CornerAddresses f;
   f.column[0] = columnOffsets(tx.i0), f.column[1] = columnOffsets(tx.i1);
   f.row[0] = pitchOffsets(ty.i0, image->rowPitch), f.row[1] = pitchOffsets(ty.i1, image->rowPitch);
   f.slice[0] = pitchOffsets(tz.i0, image->slicePitch), f.slice[1] = pitchOffsets(tz.i1, image->slicePitch);
@@ -125,29 +125,32 @@ inline Read4Result readTrilinear(const ImageDescriptor* image, __m128 x, __m128 
   return arrange<L>(blendCorners<Colours, false>(f, wx, wy, wz));
 }
 
-template <Sampler S, Layout L>
-inline Read4Result read4_3d(const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {
-  if constexpr (S.filter == Filter::Nearest) {
-    return readNearest<S.mode, S.normalized, L>(image, x, y, z);
+template <unsigned S, Layout L>
+RGX_STAGE Read4Result read4_3d(const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {
+  constexpr Sampler sampler = samplerFromIndex(S);
+  if constexpr (sampler.filter == Filter::Nearest) {
+    return read4Nearest3d<sampler.mode, sampler.normalized, L>(image, x, y, z);
   } else {
-    return readTrilinear<S.mode, S.normalized, L>(image, x, y, z);
+    return read4Trilinear3d<sampler.mode, sampler.normalized, L>(image, x, y, z);
   }
 }
 
 }  // namespace
 
-#define RGX_DEFINE_READ4_3D(s, coords, filter, mode, ...)                                                   \
-  Read4Result RGX_ROUTINE(__read4_3d_ff_##coords##_##filter##_##mode##_transposed)(                          \
-      const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {                                          \
-    return read4_3d<samplerFromIndex(s), Layout::Transposed>(image, x, y, z);                                \
-  }                                                                                                          \
+// __read4_3d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read4_3d_ff_<coords>_<filter>_<mode>_unorm8_rgx_<BUILD>
+#define RGX_DEFINE_READ4_3D(s, coords, filter, mode, ...)                                                     \
+  Read4Result RGX_ROUTINE(__read4_3d_ff_##coords##_##filter##_##mode##_transposed)(                           \
+      const ImageDescriptor* image, __m128 x, __m128 y, __m128 z) {                                           \
+    return read4_3d<s, Layout::Transposed>(image, x, y, z);                                                   \
+  }                                                                                                           \
   Read4Result RGX_ROUTINE(__read4_3d_ff_##coords##_##filter##_##mode)(const ImageDescriptor* image, __m128 x, \
-                                                                     __m128 y, __m128 z) {                   \
-    return read4_3d<samplerFromIndex(s), Layout::Interleaved>(image, x, y, z);                               \
+                                                                     __m128 y, __m128 z) {                    \
+    return read4_3d<s, Layout::Interleaved>(image, x, y, z);                                                  \
   }
 
 extern "C" {
 RGX_FLOAT_RESULT_SAMPLERS(RGX_DEFINE_READ4_3D)
 }
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::gather3d

@@ -5,37 +5,48 @@
 // unnormalized bilinear clamp-to-edge read that only the span reads call.
 #include "pixel_reads.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::single {
 
-#define RGX_DEFINE_FLOAT_RESULT_READS(s, coords, filter, mode, ...)                                           \
+// __read_2d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_3d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_arr_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+#define RGX_DEFINE_FLOAT_RESULT_READS(s, coords, filter, mode, ...)                                            \
   __m128 RGX_ROUTINE(__read_2d_ff_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image,     \
                                                                              __m128 coord) {                   \
-    return readPixel<PixelImage::D2, s>(image, coord);                                                        \
-  }                                                                                                           \
+    return readPixel<ImageKind::D2, s>(image, coord);                                                          \
+  }                                                                                                            \
   __m128 RGX_ROUTINE(__read_3d_ff_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image,     \
                                                                              __m128 coord) {                   \
-    return readPixel<PixelImage::D3, s>(image, coord);                                                        \
-  }                                                                                                           \
+    return readPixel<ImageKind::D3, s>(image, coord);                                                          \
+  }                                                                                                            \
   __m128 RGX_ROUTINE(__read_2d_arr_ff_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image, \
                                                                                  __m128 coord) {               \
-    return readPixel<PixelImage::Array2D, s>(image, coord);                                                   \
+    return readPixel<ImageKind::Array2D, s>(image, coord);                                                     \
   }
 
+// __read_2d_if_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_uf_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_3d_if_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_3d_uf_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_arr_if_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_2d_arr_uf_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
 // read_imagei and read_imageui of one sampler have the same body.
-#define RGX_DEFINE_INTEGER_RESULT_READS(s, coords, filter, mode, types, Kind)                                 \
+#define RGX_DEFINE_INTEGER_RESULT_READS(s, coords, filter, mode, types, Kind)                                   \
   __m128i RGX_ROUTINE(__read_##types##_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image, \
-                                                                                  __m128 coord) {              \
-    return readPixelRaw<PixelImage::Kind, s>(image, coord);                                                   \
+                                                                                  __m128 coord) {               \
+    return readPixelRaw<ImageKind::Kind, s>(image, coord);                                                      \
   }
 
-#define RGX_DEFINE_1D_LINEAR_CLAMP_READS(s, coords, filter, mode, ...)                                        \
+// __read_1d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_1d_arr_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+#define RGX_DEFINE_1D_LINEAR_CLAMP_READS(s, coords, filter, mode, ...)                                         \
   __m128 RGX_ROUTINE(__read_1d_ff_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image,     \
                                                                              __m128 coord) {                   \
-    return readLinear1DClamp<samplerFromIndex(s).normalized, false>(image, coord);                            \
-  }                                                                                                           \
+    return readLinear1DClamp<samplerFromIndex(s).normalized, false>(image, coord);                             \
+  }                                                                                                            \
   __m128 RGX_ROUTINE(__read_1d_arr_ff_##coords##_##filter##_##mode##_transposed)(const ImageDescriptor* image, \
                                                                                  __m128 coord) {               \
-    return readLinear1DClamp<samplerFromIndex(s).normalized, true>(image, coord);                             \
+    return readLinear1DClamp<samplerFromIndex(s).normalized, true>(image, coord);                              \
   }
 
 extern "C" {
@@ -57,4 +68,4 @@ __m128 RGX_ROUTINE(__read_2d_ff_unnormalized_linear_clamp_edge)(const ImageDescr
 
 }  // extern "C"
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::single

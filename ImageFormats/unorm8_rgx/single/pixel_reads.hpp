@@ -17,9 +17,11 @@
 #include "../codec/coords.hpp"
 #include "../codec/pixel_codec.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::single {
 
-enum class PixelImage { D2, D3, Array2D };
+// The image a single-pixel read addresses: 2D (and 1D through it), 3D, or a
+// 2D array (and 1D arrays through it).
+enum class ImageKind { D2, D3, Array2D };
 
 // Byte offset of the array layer that lane 2 selects.
 inline int64_t layerOffset(const ImageDescriptor* image, __m128 coord) {
@@ -37,33 +39,33 @@ inline int64_t strideOffset(int32_t i, uint64_t pitch) {
 
 // The texel of the pixel, or null when it takes the border colour (clamp to
 // border), in which case nothing is loaded.
-template <PixelImage Kind, AddressMode Mode, bool Normalized>
-inline const uint8_t* nearestTexel(const ImageDescriptor* image, __m128 coord) {
+template <ImageKind Kind, AddressMode Mode, bool Normalized>
+RGX_STAGE const uint8_t* nearestTexel(const ImageDescriptor* image, __m128 coord) {
   const NearestIndex n = nearestIndex<Mode, Normalized>(coord, sizeOf(image), maxIndexOf(image));
   if constexpr (Mode == AddressMode::Clamp) {
-    constexpr int axes = Kind == PixelImage::D3 ? 0b111 : 0b011;
+    constexpr int axes = Kind == ImageKind::D3 ? 0b111 : 0b011;
     if (signMask(n.outside) & axes) return nullptr;
   }
   const int32_t x = lane32<0>(n.index), y = lane32<1>(n.index);
   int64_t offset = texelOffset(x, y, image->rowPitch);
-  if constexpr (Kind == PixelImage::D3) {
+  if constexpr (Kind == ImageKind::D3) {
     offset += strideOffset(lane32<2>(n.index), image->slicePitch);
-  } else if constexpr (Kind == PixelImage::Array2D) {
+  } else if constexpr (Kind == ImageKind::Array2D) {
     offset += layerOffset(image, coord);
   }
   return texelAt(image->data, offset);
 }
 
-template <PixelImage Kind, AddressMode Mode, bool Normalized>
-inline __m128 readNearest(const ImageDescriptor* image, __m128 coord) {
+template <ImageKind Kind, AddressMode Mode, bool Normalized>
+RGX_STAGE __m128 readNearest(const ImageDescriptor* image, __m128 coord) {
   const uint8_t* texel = nearestTexel<Kind, Mode, Normalized>(image, coord);
   if (Mode == AddressMode::Clamp && texel == nullptr) return borderColour();
   return decodeTexel(loadTexel(texel), decodeScale(image));
 }
 
 // read_imagei and read_imageui: the same bits.
-template <PixelImage Kind, AddressMode Mode, bool Normalized>
-inline __m128i readNearestRaw(const ImageDescriptor* image, __m128 coord) {
+template <ImageKind Kind, AddressMode Mode, bool Normalized>
+RGX_STAGE __m128i readNearestRaw(const ImageDescriptor* image, __m128 coord) {
   const uint8_t* texel = nearestTexel<Kind, Mode, Normalized>(image, coord);
   if (Mode == AddressMode::Clamp && texel == nullptr) return borderColourInt();
   return rawDecodeTexel(loadTexel(texel));
@@ -72,7 +74,7 @@ inline __m128i readNearestRaw(const ImageDescriptor* image, __m128 coord) {
 // ---------------------------------------------------------------------------
 // Linear footprint: taps and weights of all axes, and the path bits.
 
-struct Footprint {
+struct PixelFootprint {
   int32_t x0, x1, y0, y1, z0, z1;  // taps; bounded or wrapped, clamp to border excepted
   __m128 wx, wy, wz;               // weights, broadcast
   int coincident;                  // i1 == i0
@@ -81,10 +83,10 @@ struct Footprint {
 };
 
 template <AddressMode Mode, bool Normalized>
-inline Footprint linearFootprint(const ImageDescriptor* image, __m128 coord) {
+RGX_STAGE PixelFootprint linearFootprint(const ImageDescriptor* image, __m128 coord) {
   const __m128i maxIndex = maxIndexOf(image);
   const LinearTaps t = linearTaps<Mode, Normalized>(coord, sizeOf(image), maxIndex);
-  Footprint f;
+  PixelFootprint f;
   f.x0 = lane32<0>(t.i0), f.x1 = lane32<0>(t.i1);
   f.y0 = lane32<1>(t.i0), f.y1 = lane32<1>(t.i1);
   f.z0 = lane32<2>(t.i0), f.z1 = lane32<2>(t.i1);
@@ -117,7 +119,7 @@ inline const uint8_t* columnAt(const uint8_t* row, int32_t x) { return row + 2 *
 // A row of the inside path: one decoded texel when the x taps coincide, the
 // decoded blend of the wrapped pair of repeat, else the raw-blended pair.
 template <AddressMode Mode>
-inline __m128 insideRow(const uint8_t* row, const Footprint& f, __m128 scale) {
+RGX_STAGE __m128 insideRow(const uint8_t* row, const PixelFootprint& f, __m128 scale) {
   if (f.coincident & 1) return decodedAt(columnAt(row, f.x0), scale);
   if constexpr (Mode == AddressMode::Repeat) {
     if (f.wrapped & 1) return lerp(decodedAt(columnAt(row, f.x0), scale), decodedAt(columnAt(row, f.x1), scale), f.wx);
@@ -127,7 +129,7 @@ inline __m128 insideRow(const uint8_t* row, const Footprint& f, __m128 scale) {
 
 // A row of the border path (clamp to border, some tap outside): every inside
 // corner decoded on its own, outside corners the border colour, never loaded.
-inline __m128 borderRow(const uint8_t* row, const Footprint& f, __m128 scale) {
+inline __m128 borderRow(const uint8_t* row, const PixelFootprint& f, __m128 scale) {
   const __m128 first = (f.outside0 & 1) ? borderColour() : decodedAt(columnAt(row, f.x0), scale);
   if (f.coincident & 1) return first;
   const __m128 second = (f.outside1 & 1) ? borderColour() : decodedAt(columnAt(row, f.x1), scale);
@@ -135,7 +137,7 @@ inline __m128 borderRow(const uint8_t* row, const Footprint& f, __m128 scale) {
 }
 
 template <AddressMode Mode, bool Border>
-inline __m128 rowValue(const uint8_t* slice, int32_t y, bool rowOutside, const Footprint& f, uint64_t rowPitch,
+RGX_STAGE __m128 rowValue(const uint8_t* slice, int32_t y, bool rowOutside, const PixelFootprint& f, uint64_t rowPitch,
                        __m128 scale) {
   // A row whose y tap is outside is the border colour whole: no x blend.
   if (Border && rowOutside) return borderColour();
@@ -150,7 +152,7 @@ inline __m128 rowValue(const uint8_t* slice, int32_t y, bool rowOutside, const F
 // The 2D footprint of one slice or layer: rows i0y and i1y blended along y,
 // the second row neither loaded nor blended when the y taps coincide.
 template <AddressMode Mode, bool Border>
-inline __m128 sliceValue(const uint8_t* slice, const Footprint& f, uint64_t rowPitch, __m128 scale) {
+RGX_STAGE __m128 sliceValue(const uint8_t* slice, const PixelFootprint& f, uint64_t rowPitch, __m128 scale) {
   const __m128 top = rowValue<Mode, Border>(slice, f.y0, f.outside0 & 2, f, rowPitch, scale);
   if (f.coincident & 2) return top;
   return lerp(top, rowValue<Mode, Border>(slice, f.y1, f.outside1 & 2, f, rowPitch, scale), f.wy);
@@ -161,8 +163,8 @@ inline __m128 sliceValue(const uint8_t* slice, const Footprint& f, uint64_t rowP
 
 // Bilinear read of a 2D image, or of the layer at layerBytes of a 2D array.
 template <AddressMode Mode, bool Normalized>
-inline __m128 readBilinear(const ImageDescriptor* image, __m128 coord, int64_t layerBytes) {
-  const Footprint f = linearFootprint<Mode, Normalized>(image, coord);
+RGX_STAGE __m128 readBilinear(const ImageDescriptor* image, __m128 coord, int64_t layerBytes) {
+  const PixelFootprint f = linearFootprint<Mode, Normalized>(image, coord);
   const uint8_t* slice = static_cast<const uint8_t*>(image->data) + layerBytes;
   const __m128 scale = decodeScale(image);
   if constexpr (Mode == AddressMode::Clamp) {
@@ -172,19 +174,19 @@ inline __m128 readBilinear(const ImageDescriptor* image, __m128 coord, int64_t l
 }
 
 template <AddressMode Mode, bool Normalized>
-inline __m128 readLinear2D(const ImageDescriptor* image, __m128 coord) {
+RGX_STAGE __m128 readLinear2D(const ImageDescriptor* image, __m128 coord) {
   return readBilinear<Mode, Normalized>(image, coord, 0);
 }
 
 template <AddressMode Mode, bool Normalized>
-inline __m128 readLinear2DArray(const ImageDescriptor* image, __m128 coord) {
+RGX_STAGE __m128 readLinear2DArray(const ImageDescriptor* image, __m128 coord) {
   return readBilinear<Mode, Normalized>(image, coord, layerOffset(image, coord));
 }
 
 template <AddressMode Mode, bool Border>
-inline __m128 volumeValue(const ImageDescriptor* image, const Footprint& f, __m128 scale) {
+RGX_STAGE __m128 volumeValue(const ImageDescriptor* image, const PixelFootprint& f, __m128 scale) {
   const auto* data = static_cast<const uint8_t*>(image->data);
-  const auto slice = [&](int32_t z, bool sliceOutside) {
+  const auto slice = [&](int32_t z, bool sliceOutside) __attribute__((always_inline)) {
     // A slice whose z tap is outside is the border colour whole.
     if (Border && sliceOutside) return borderColour();
     return sliceValue<Mode, Border>(data + strideOffset(z, image->slicePitch), f, image->rowPitch, scale);
@@ -196,8 +198,8 @@ inline __m128 volumeValue(const ImageDescriptor* image, const Footprint& f, __m1
 
 // Trilinear read of a 3D image: slices i0z and i1z blended along z.
 template <AddressMode Mode, bool Normalized>
-inline __m128 readLinear3D(const ImageDescriptor* image, __m128 coord) {
-  const Footprint f = linearFootprint<Mode, Normalized>(image, coord);
+RGX_STAGE __m128 readLinear3D(const ImageDescriptor* image, __m128 coord) {
+  const PixelFootprint f = linearFootprint<Mode, Normalized>(image, coord);
   const __m128 scale = decodeScale(image);
   if constexpr (Mode == AddressMode::Clamp) {
     if ((f.outside0 | f.outside1) & 0b111) return volumeValue<Mode, true>(image, f, scale);
@@ -208,7 +210,7 @@ inline __m128 readLinear3D(const ImageDescriptor* image, __m128 coord) {
 // Linear clamp to border along x of one row: of a 1D image (Array false) or of
 // the selected layer of a 1D array. Only the x taps are tested.
 template <bool Normalized, bool Array>
-inline __m128 readLinear1DClamp(const ImageDescriptor* image, __m128 coord) {
+RGX_STAGE __m128 readLinear1DClamp(const ImageDescriptor* image, __m128 coord) {
   const __m128i maxIndex = maxIndexOf(image);
   const LinearTaps t = linearTaps<AddressMode::Clamp, Normalized>(coord, sizeOf(image), maxIndex);
   int64_t rowBytes;
@@ -236,27 +238,27 @@ inline __m128 readLinear1DClamp(const ImageDescriptor* image, __m128 coord) {
 // ---------------------------------------------------------------------------
 // One entry per image kind and sampler index.
 
-template <PixelImage Kind, unsigned S>
-inline __m128 readPixel(const ImageDescriptor* image, __m128 coord) {
+template <ImageKind Kind, unsigned S>
+RGX_STAGE __m128 readPixel(const ImageDescriptor* image, __m128 coord) {
   constexpr Sampler sampler = samplerFromIndex(S);
   constexpr AddressMode mode = sampler.mode;
   constexpr bool normalized = sampler.normalized;
   if constexpr (sampler.filter == Filter::Nearest) {
     return readNearest<Kind, mode, normalized>(image, coord);
-  } else if constexpr (Kind == PixelImage::D2) {
+  } else if constexpr (Kind == ImageKind::D2) {
     return readLinear2D<mode, normalized>(image, coord);
-  } else if constexpr (Kind == PixelImage::D3) {
+  } else if constexpr (Kind == ImageKind::D3) {
     return readLinear3D<mode, normalized>(image, coord);
   } else {
     return readLinear2DArray<mode, normalized>(image, coord);
   }
 }
 
-template <PixelImage Kind, unsigned S>
-inline __m128i readPixelRaw(const ImageDescriptor* image, __m128 coord) {
+template <ImageKind Kind, unsigned S>
+RGX_STAGE __m128i readPixelRaw(const ImageDescriptor* image, __m128 coord) {
   constexpr Sampler sampler = samplerFromIndex(S);
   static_assert(sampler.filter == Filter::Nearest, "integer results are read with nearest filtering");
   return readNearestRaw<Kind, sampler.mode, sampler.normalized>(image, coord);
 }
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::single

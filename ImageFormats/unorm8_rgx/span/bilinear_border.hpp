@@ -33,7 +33,6 @@
 // outside the image is never addressed.
 #pragma once
 
-#include "../single/pixel_reads.hpp"
 #include "generic.hpp"
 #include "row_kinds.hpp"
 #include "zones.hpp"
@@ -131,7 +130,7 @@ RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& out) {
 // as passed (taken also for count 0).
 template <Layout L>
 RGX_STAGE void constantSpanPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
-  fillGroups(out, 0, span.groups, readLinear2D<AddressMode::Clamp, false>(span.image, s.origin));
+  fillGroups(out, 0, span.groups, readSinglePixel<AddressMode::Clamp>(span.image, s.origin));
 }
 
 // The groups wholly inside from their texels on the origin's rows; the edge

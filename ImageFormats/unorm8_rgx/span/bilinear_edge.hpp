@@ -25,7 +25,6 @@
 // single-pixel reads, which never load outside.
 #pragma once
 
-#include "../single/pixel_reads.hpp"
 #include "generic.hpp"
 #include "row_kinds.hpp"
 #include "zones.hpp"
@@ -37,12 +36,6 @@ inline constexpr unsigned kBilinearEdgeSampler = 18;
 // The paths, one function each.
 namespace edge {
 
-// The single-pixel bilinear clamp-to-edge read of the build (the interleaved
-// members' untabled copy is this same read).
-inline __m128 edgeSample(const ImageDescriptor* image, __m128 coord) {
-  return readLinear2D<AddressMode::ClampEdge, false>(image, coord);
-}
-
 template <Layout L>
 RGX_STAGE void generalPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
   eachGroupAtRunningIndex<L>(span, s.ox, s.oy, out, [&](__m128 x, __m128 y) __attribute__((always_inline)) {
@@ -52,7 +45,7 @@ RGX_STAGE void generalPath(const Span& span, const SpanSetup& s, const OutputOf<
 
 template <Layout L>
 RGX_STAGE void constantSpanPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
-  const __m128 colour = edgeSample(span.image, s.origin);  // also for count 0
+  const __m128 colour = readSinglePixel<AddressMode::ClampEdge>(span.image, s.origin);  // also for count 0
   fillGroups(out, 0, span.groups, colour);
 }
 
@@ -90,7 +83,7 @@ RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& 
   // 4g) + o.x, o.y) with lanes 2 and 3 of o.
   const auto fill = [&](uint64_t first, uint64_t end) {
     const __m128 x = position(span.dx, freshIndex(span, first), s.ox);
-    fillGroups(out, first, end, edgeSample(image, _mm_move_ss(s.origin, x)));
+    fillGroups(out, first, end, readSinglePixel<AddressMode::ClampEdge>(image, _mm_move_ss(s.origin, x)));
   };
   const auto edgeGroup = [&](uint64_t g) { edgeGroupAt<kBilinearEdgeSampler, L, true>(span, s, out, g); };
   const auto insideRun = [&](uint64_t g, int64_t tap) {

@@ -8,9 +8,22 @@
 #pragma once
 
 #include "../gather2d/read4_2d.hpp"
+#include "../single/pixel_reads.hpp"
 #include "frame.hpp"
 
 namespace RGX_NS::span {
+
+// What the span reads take from the four-pixel 2D read: the read itself, for
+// the groups no fast path reads, and its pieces for the row runs, the
+// bilinear general paths and the constant-row groups.
+using gather2d::footprintsOf;
+using gather2d::Footprints;
+using gather2d::fourTexelRun;
+using gather2d::gatherEveryCorner;
+using gather2d::gatherFootprints;
+using gather2d::read4_2d;
+using gather2d::read4LinearGather;
+using gather2d::Skips;
 
 // Every group read by readGroup(x, y) at the running index, positions step *
 // t + (x0, y0): the loop of the generic span and of the bilinear general paths.
@@ -32,6 +45,15 @@ template <unsigned S, Layout L>
 __attribute__((noinline)) void readGroupInto(const ImageDescriptor* image, __m128 x, __m128 y, const OutputOf<L>& out,
                                              uint64_t g) {
   storeGroup(out, g, read4_2d<S, L>(image, x, y));
+}
+
+// One pixel by the single-pixel bilinear read of address mode Mode at
+// unnormalized coordinates: the constant spans and the row paths' fills.
+// Out of line like readGroupInto: a fill needs one sample, not a copy of
+// the read in every path.
+template <AddressMode Mode>
+__attribute__((noinline)) __m128 readSinglePixel(const ImageDescriptor* image, __m128 coord) {
+  return single::readLinear2D<Mode, false>(image, coord);
 }
 
 template <unsigned S, Layout L>

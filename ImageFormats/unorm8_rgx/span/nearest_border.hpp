@@ -53,11 +53,11 @@ inline int fromLeftEdge(__m128 x) { return signMask(_mm_cmple_ps(zeroF(), x)); }
 // A row run from the group whose lane 0 is at x: the offset of texel
 // (trunc(x lane 0), trunc(y0)), and how many whole groups of four texels the
 // row holds from there (none when that column lies outside the row).
-struct RowRun {
+struct NearestRowRun {
   int64_t offset;
   uint64_t groups;
 };
-inline RowRun rowRunFrom(const ImageDescriptor* image, __m128 x, __m128 y0) {
+inline NearestRowRun rowRunFrom(const ImageDescriptor* image, __m128 x, __m128 y0) {
   const int32_t col0 = lane32<0>(truncToInt(x));
   const int64_t texelsToEnd = int64_t{image->maxIndex[0]} - col0 + 1;
   if (col0 < 0 || texelsToEnd <= 0) return {0, 0};
@@ -65,17 +65,17 @@ inline RowRun rowRunFrom(const ImageDescriptor* image, __m128 x, __m128 y0) {
 }
 
 // What a run group needs besides its texels, fetched once.
-struct RunDecode {
+struct NearestRunDecode {
   __m128 scale;
   __m128i byteMask;
   __m128 alpha;
 };
 template <Layout L>
-RGX_STAGE RunDecode runDecodeOf(const ImageDescriptor* image) {
+RGX_STAGE NearestRunDecode nearestRunDecodeOf(const ImageDescriptor* image) {
   return {decodeScale(image), byteMaskOf<L>(image), runAlphaOf<L>(image)};
 }
 template <Layout L>
-RGX_STAGE Read4Result runGroup(const uint8_t* texels, const RunDecode& d) {
+RGX_STAGE Read4Result runGroup(const uint8_t* texels, const NearestRunDecode& d) {
   return fourTexelRun<L>(texels, d.scale, d.byteMask, d.alpha);
 }
 
@@ -128,8 +128,8 @@ RGX_STAGE void testedWalk(const Span& span, const OutputOf<L>& out) {
   }
   if constexpr (!normalized) {
     if (g < groups && insideLanes() == 15) {
-      const RowRun run = rowRunFrom(image, x, span.y0);
-      const RunDecode decode = runDecodeOf<L>(image);
+      const NearestRowRun run = rowRunFrom(image, x, span.y0);
+      const NearestRunDecode decode = nearestRunDecodeOf<L>(image);
       const uint8_t* texels = texelsOf(image) + run.offset;
       const uint64_t limit = run.groups < groups - g ? run.groups : groups - g;
       const uint64_t length = testedRunLength(index.t, span.dx, span.x0, width, limit);
@@ -176,7 +176,7 @@ RGX_STAGE void countedWalk(const Span& span, const PlanarOutput& out) {
   const __m128 xmin = _mm_min_ps(pairMin, broadcastLane<1>(pairMin));
   const __m128 v = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(width, splat(0.5f)), xmin), splat(0.25f));
   const int32_t counted = lane32<0>(truncToInt(v));
-  const RowRun run = rowRunFrom(image, x, span.y0);
+  const NearestRowRun run = rowRunFrom(image, x, span.y0);
   const uint64_t fits = counted > 0 ? static_cast<uint64_t>(counted) : 0;
   const uint64_t n = fits < run.groups ? fits : run.groups;
 
@@ -190,7 +190,7 @@ RGX_STAGE void countedWalk(const Span& span, const PlanarOutput& out) {
     x = _mm_add_ps(x, splat(static_cast<float>(static_cast<int32_t>(n)) * 4.0f));
     beforeRightEdge = signMask(_mm_cmplt_ps(x, width));
   }
-  const RunDecode decode = runDecodeOf<L>(image);
+  const NearestRunDecode decode = nearestRunDecodeOf<L>(image);
   const uint8_t* texels = texelsOf(image) + run.offset;
   for (const uint64_t end = g + covered; g < end; ++g, texels += 8) storeGroup(out, g, runGroup<L>(texels, decode));
 

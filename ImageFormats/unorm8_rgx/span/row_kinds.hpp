@@ -93,7 +93,7 @@ struct EightByteRun {
   static constexpr bool kWindow = false;
   static constexpr int64_t groupBytes = Leftward ? -8 : 8;
   RowDecode d;
-  RowValues operator()(const uint8_t* c) const {
+  RGX_STAGE RowValues operator()(const uint8_t* c) const {
     const __m128i run = loadFourTexels(Leftward ? c - 6 : c);
     const PlanesRG b = widenRun4Transposed(Leftward ? reverseTexels(run) : run, d.byteMask);
     return decodeRow(b.r, b.g, d.scale);
@@ -105,7 +105,7 @@ struct SevenTexelRun {
   static constexpr bool kWindow = false;
   static constexpr int64_t groupBytes = Leftward ? -16 : 16;
   RowDecode d;
-  RowValues operator()(const uint8_t* c) const {
+  RGX_STAGE RowValues operator()(const uint8_t* c) const {
     const __m128i run = sevenTexelRun(Leftward ? c - 12 : c);
     const RunPlanes b = widenRun8Transposed(Leftward ? reverseLanes(run) : run, d.byteMask);
     return decodeRow(b.rLeft, b.gLeft, d.scale);
@@ -117,7 +117,7 @@ struct SixteenByteRun {
   static constexpr bool kWindow = false;
   static constexpr int64_t groupBytes = Leftward ? -16 : 16;
   RowDecode d;
-  RowValues operator()(const uint8_t* c) const {
+  RGX_STAGE RowValues operator()(const uint8_t* c) const {
     const __m128i run = loadEightTexels(Leftward ? c - 12 : c);
     return rawBlendRow(widenRun8Transposed(Leftward ? reverseLanes(run) : run, d.byteMask), d);
   }
@@ -129,7 +129,7 @@ struct SingleGather {
   RowDecode d;
   int64_t pixelBytes;
   int64_t groupBytes;
-  RowValues operator()(const uint8_t* c) const {
+  RGX_STAGE RowValues operator()(const uint8_t* c) const {
     const Planes b = widenWordsTransposed(gatherTexelsStrided(c, pixelBytes), d.byteMask);
     return decodeRow(b.r, b.g, d.scale);
   }
@@ -140,7 +140,7 @@ struct PairGather {
   RowDecode d;
   int64_t pixelBytes;
   int64_t groupBytes;
-  RowValues operator()(const uint8_t* c) const {
+  RGX_STAGE RowValues operator()(const uint8_t* c) const {
     return rawBlendRow(widenRun8Transposed(gatherPairsStrided(c, pixelBytes), d.byteMask), d);
   }
 };

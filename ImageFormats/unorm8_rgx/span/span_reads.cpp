@@ -28,6 +28,8 @@ RGX_STAGE int32_t readSpan(const ImageDescriptor* image, __m128 origin, __m128 s
 
 namespace RGX_NS {
 
+// __read_array_2d_ff_<coords>_<filter>_<mode>_transposed_unorm8_rgx_<BUILD>
+// __read_array_2d_ff_<coords>_<filter>_<mode>_unorm8_rgx_<BUILD>
 #define RGX_DEFINE_READ_SPAN(s, coords, filter, mode, ...)                                                       \
   int32_t RGX_ROUTINE(__read_array_2d_ff_##coords##_##filter##_##mode##_transposed)(                            \
       const ImageDescriptor* image, __m128 origin, __m128 step, int32_t firstIndex, uint64_t count, float* r,   \

@@ -3,57 +3,94 @@
 // Included only by the two table sources. Every routine is declared here from
 // the family lists (never typed out), and the tables are computed from these
 // declarations and the trap rule at compile time.
+//
+// ---------------------------------------------------------------------------
+// From a name to its code
+//
+// Routine names (symbols of the library, local; the tables are its only
+// exports):
+//   <stem>_<coords>_<filter>_<mode>[_transposed]_unorm8_rgx_<BUILD>  a routine of a sampler block
+//   <stem>_<mode>_transposed_unorm8_rgx_<BUILD>                       an integer-coordinate read
+//   <name>_unorm8_rgx_<BUILD>                                         a single routine: stores, convert_pixel
+//   __illegal_sampler_mode__<reason>                                  a trap (no suffix; one copy per table)
+//   __FunctionTableTransposed_<BUILD>, __FunctionTable_<BUILD>        the tables
+// where
+//   stem     __<op>_<image>_<types>: op read, read4, read8, read_array (span read),
+//            write, write4, write8, write_array (span store), write8_array;
+//            image 1d, 2d, 3d, 1d_arr, 2d_arr; types the result then the
+//            coordinates, f float, i int, u uint (ff: read_imagef at float
+//            coordinates, fi: at integer ones, if/uf: read_imagei/ui)
+//   coords   unnormalized | normalized                          sampler index bit 3
+//   filter   nearest | linear                                   bits 4-5
+//   mode     clamp_none | clamp | clamp_edge | clamp_repeat
+//            | clamp_mirrored_repeat                            bits 0-2
+//   _transposed  colours one vector or array per channel (the transposed
+//            table); without it one (R, G, B, A) per pixel (the plain table)
+//   BUILD    SSE3 | SSE41 | AVX10 (RGX_ROUTINE appends the suffix)
+// Slot k of a table lies in the block whose base is at most k (the block
+// bases and single slots are the public header's Transposed_* and Plain_*),
+// and k - base is the sampler index. Example: slot 538 of the transposed
+// table is block read_2d_ff (base 512) at s = 26 (normalized, linear,
+// clamp_edge): __read_2d_ff_normalized_linear_clamp_edge_transposed_unorm8_rgx_SSE41,
+// made in single/float_coord_reads.cpp by RGX_DEFINE_FLOAT_RESULT_READS as
+// single::readPixel<ImageKind::D2, 26>. The tool slot-names prints this for
+// any slot: slot-names SSE41 transposed 538.
+//
+// Family             source                        template (namespace RGX_NS::...)
+//   __read_2d_ff, __read_3d_ff, __read_2d_arr_ff
+//                    single/float_coord_reads.cpp  single::readPixel<ImageKind, S> (single/pixel_reads.hpp)
+//   __read_1d_ff, __read_1d_arr_ff (s = 17, 25; the 1D blocks' other slots hold the 2D routines)
+//                    single/float_coord_reads.cpp  single::readLinear1DClamp<Normalized, Array>
+//   __read_{2d,3d,2d_arr}_{if,uf}
+//                    single/float_coord_reads.cpp  single::readPixelRaw<ImageKind, S>
+//   __read_{2d,3d,2d_arr}_fi
+//                    single/int_coord_reads.cpp    single::readDecoded<ImageKind, Mode>
+//   __read_{2d,3d,2d_arr}_{ii,ui}
+//                    single/int_coord_reads.cpp    single::readRaw<ImageKind, Mode>
+//   __read4_2d_ff    gather2d/read4_2d.cpp         gather2d::read4_2d<S, L> (gather2d/read4_2d.hpp)
+//   __read8_2d_ff    gather2d/read8_2d.cpp         gather2d::read8_2d<S, L>: two read4_2d
+//   __read4_3d_ff    gather3d/read4_3d.cpp         gather3d::read4_3d<S, L>
+//   __read_array_2d_ff
+//                    span/span_reads.cpp           span::readSpan<S, L>, which takes the path
+//     s = 1, 9       span/nearest_border.hpp       span::nearestBorderSpan<S, L>
+//     s = 17         span/bilinear_border.hpp      span::bilinearBorderSpan<L> (paths in span::border)
+//     s = 18         span/bilinear_edge.hpp        span::bilinearEdgeSpan<L> (paths in span::edge)
+//     other s        span/generic.hpp              span::genericSpan<S, L>: read4_2d per group
+//   __write_{2d,3d}_{fi,ii,ui}_clamp_none_transposed, __convert_pixel_transposed
+//                    stores/pixel_stores.cpp       one function each (stores::texelToStore<Axes>)
+//   __write4_2d_fi_clamp_none[_transposed], __write8_2d_fi_clamp_none[_transposed]
+//                    stores/row_stores.cpp         one function each
+//   __write_array_2d_fi_clamp_none[_transposed]
+//                    stores/row_stores.cpp         stores::storeSpan<Colours>
+//   __write8_array_2d_fi_clamp_none[_transposed]
+//                    stores/row_stores.cpp         returns 1
+//   traps            this file, RGX_TRAP_FUNCTIONS; which trap fills a slot: tables/trap_rule.hpp
+//   the tables       tables/transposed_table.cpp, tables/plain_table.cpp: makeTable over the layouts below
+// Two routines stand in no table: __read_2d_ff_unnormalized_linear_clamp_edge
+// (single/float_coord_reads.cpp) and __write8_array_2d_fi_clamp_none.
 #pragma once
 
 #include "../build.hpp"
 #include "../codec/sampler.hpp"
 #include "trap_rule.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::tables {
 
-// One table entry: the address of a routine of any family, or of a trap.
+// One table entry: the address of a routine of any type (RGX_ROUTINE_TYPES),
+// or of a trap; slotOf(f) makes the entry of routine f.
+#define RGX_SLOT_MEMBER(Type, member) Type* member;
 union Slot {
   const void* none;  // null: no slot of a block or single routine
-  ReadImageFFn* readF;
-  ReadImageIFFn* readIF;
-  ReadImageFIFn* readFI;
-  ReadImageIIFn* readII;
-  WriteImageFFn* writeF;
-  WriteImageIFn* writeI;
-  ConvertPixelFn* convertPixel;
-  Read4Fn* read4;
-  Read4Avx10Fn* read4Avx10;
-  Read4_3dFn* read4_3d;
-  Read4_3dAvx10Fn* read4_3dAvx10;
-  Read8Fn* read8;
-  Write4Fn* write4;
-  Write8Fn* write8;
-  WriteSpanTransposedFn* writeSpanTransposed;
-  WriteSpanFn* writeSpan;
-  ReadSpanTransposedFn* readSpanTransposed;
-  ReadSpanFn* readSpan;
+  RGX_ROUTINE_TYPES(RGX_SLOT_MEMBER)
   void (*trap)();
 };
+#undef RGX_SLOT_MEMBER
 static_assert(sizeof(Slot) == 8);
 
-constexpr Slot slotOf(ReadImageFFn* f) { return Slot{.readF = f}; }
-constexpr Slot slotOf(ReadImageIFFn* f) { return Slot{.readIF = f}; }
-constexpr Slot slotOf(ReadImageFIFn* f) { return Slot{.readFI = f}; }
-constexpr Slot slotOf(ReadImageIIFn* f) { return Slot{.readII = f}; }
-constexpr Slot slotOf(WriteImageFFn* f) { return Slot{.writeF = f}; }
-constexpr Slot slotOf(WriteImageIFn* f) { return Slot{.writeI = f}; }
-constexpr Slot slotOf(ConvertPixelFn* f) { return Slot{.convertPixel = f}; }
-constexpr Slot slotOf(Read4Fn* f) { return Slot{.read4 = f}; }
-constexpr Slot slotOf(Read4Avx10Fn* f) { return Slot{.read4Avx10 = f}; }
-constexpr Slot slotOf(Read4_3dFn* f) { return Slot{.read4_3d = f}; }
-constexpr Slot slotOf(Read4_3dAvx10Fn* f) { return Slot{.read4_3dAvx10 = f}; }
-constexpr Slot slotOf(Read8Fn* f) { return Slot{.read8 = f}; }
-constexpr Slot slotOf(Write4Fn* f) { return Slot{.write4 = f}; }
-constexpr Slot slotOf(Write8Fn* f) { return Slot{.write8 = f}; }
-constexpr Slot slotOf(WriteSpanTransposedFn* f) { return Slot{.writeSpanTransposed = f}; }
-constexpr Slot slotOf(WriteSpanFn* f) { return Slot{.writeSpan = f}; }
-constexpr Slot slotOf(ReadSpanTransposedFn* f) { return Slot{.readSpanTransposed = f}; }
-constexpr Slot slotOf(ReadSpanFn* f) { return Slot{.readSpan = f}; }
+#define RGX_SLOT_OF(Type, member) \
+  constexpr Slot slotOf(Type* f) { return Slot{.member = f}; }
+RGX_ROUTINE_TYPES(RGX_SLOT_OF)
+#undef RGX_SLOT_OF
 
 // ---------------------------------------------------------------------------
 // The families.
@@ -306,4 +343,4 @@ constexpr Table<N> makeTable(const SamplerBlock (&blocks)[NBlocks], const Single
     return Slot{};                                       \
   }
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::tables

@@ -2,7 +2,7 @@
 // convert_pixel and the per-channel multi-pixel routines.
 #include "routine_slots.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::tables {
 
 RGX_DEFINE_TRAP_FUNCTIONS()
 
@@ -10,4 +10,4 @@ extern "C" __attribute__((visibility("default"))) constinit const Table<kTranspo
     RGX_TABLE(__FunctionTableTransposed_) =
         makeTable<kTransposedSlots>(kTransposedBlocks, kTransposedSingles, trapSlot);
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::tables

@@ -3,7 +3,7 @@
 
 #include "../build.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::tables {
 
 // In the order of the trap functions in a transposed table; an interleaved
 // table uses the first eight.
@@ -23,8 +23,6 @@ enum class Trap : uint8_t {
   IntegerCoordsNeedNearest,
   IntegerResultNeedsNearest,
 };
-inline constexpr int kTrapCount = 13;
-inline constexpr int kPlainTrapCount = 8;
 
 enum class BlockKind : uint8_t {
   FloatResult,    // read_imagef at float coordinates, multi-pixel and span reads
@@ -59,4 +57,4 @@ constexpr Trap trapFor(BlockKind kind, unsigned s, bool mirroredTrapAt20 = false
   return Trap::None;
 }
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::tables

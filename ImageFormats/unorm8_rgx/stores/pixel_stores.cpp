@@ -2,11 +2,11 @@
 // and convert_pixel. Stores check no coordinate: the host keeps them inside.
 #include "../codec/pixel_codec.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::stores {
 namespace {
 
 template <int Axes>
-inline uint8_t* texelToStore(const ImageDescriptor* image, __m128i coord) {
+RGX_STAGE uint8_t* texelToStore(const ImageDescriptor* image, __m128i coord) {
   const int32_t x = lane32<0>(coord), y = lane32<1>(coord);
   int64_t offset;
   if constexpr (Axes == 3) {
@@ -51,4 +51,4 @@ void RGX_ROUTINE(__convert_pixel_transposed)(const float* colour, uint8_t* texel
 
 }  // extern "C"
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::stores

@@ -4,7 +4,7 @@
 #include "../codec/pixel_codec.hpp"
 #include "../codec/sampler.hpp"
 
-namespace RGX_NS {
+namespace RGX_NS::stores {
 namespace {
 
 inline uint8_t* rowTexel(const ImageDescriptor* image, int32_t x, int32_t y) {
@@ -57,7 +57,7 @@ struct InterleavedColours {
 // texels up to it (every texel when the row address is odd), groups, then
 // the remaining texels singly. Exactly 2 * count bytes are written.
 template <class Colours>
-inline int32_t storeSpan(const ImageDescriptor* image, int64_t x, int64_t y, uint64_t count, Colours colours) {
+RGX_STAGE int32_t storeSpan(const ImageDescriptor* image, int64_t x, int64_t y, uint64_t count, Colours colours) {
   const EncodeConstants k = encodeConstants(image->writePool);
   uint8_t* dst = static_cast<uint8_t*>(image->data) + static_cast<uint64_t>(y) * image->rowPitch +
                  static_cast<uint64_t>(x) * 2u;
@@ -140,4 +140,4 @@ int32_t RGX_ROUTINE(__write8_array_2d_fi_clamp_none)(const ImageDescriptor*, int
 
 }  // extern "C"
 
-}  // namespace RGX_NS
+}  // namespace RGX_NS::stores
