@@ -106,7 +106,6 @@ TEST_P(Guard, NoCoordinateInAnyLaneLoadsOutsideTheImage) {
       }
     }
   }
-  skipIfPending();
 }
 
 // A border call whose every pixel lies outside loads nothing at all: the
@@ -145,7 +144,6 @@ TEST_P(Guard, ClampToBorderCallsWhollyOutsideLoadNothing) {
       image.memory().unprotectAll();
     }
   }
-  skipIfPending();
 }
 
 // Extents above 2^23: u = c - 0.5 rounds, and at the far edge the first tap
@@ -191,7 +189,6 @@ TEST_P(Guard, ExtentsAbove2To23LoadNothingOutside) {
       }
     }
   }
-  skipIfPending();
 }
 
 // Extents of 2^24 + 3 along x and along y (and a 1D image as wide): sizeF
@@ -238,7 +235,6 @@ TEST_P(Guard, ExtentsOf2To24Plus3LoadNothingOutside) {
     }
   }
   EXPECT_GT(compared, 40000);
-  skipIfPending();
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(Guard);

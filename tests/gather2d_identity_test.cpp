@@ -70,14 +70,13 @@ TEST(Gather2dGroups, SixGroupsAgreeBitForBit) {
     for (Layout l : kLayouts) groups.push_back({b, l, tablesOf(b)});
   }
   if (groups.size() < 2) GTEST_SKIP() << "fewer than two groups run here";
-  PendingSlots pending;
   int failures = 0;
   for (const Call& c : calls) {
     float first[16] = {};
     bool haveFirst = false;
     for (const Group& g : groups) {
       if (read4Routine(g.tables, g.layout, c.sampler) == nullptr) {
-        pending.note(std::string(h::buildName(g.build)) + " " + layoutName(g.layout) + " " + samplerName(c.sampler));
+        failNullSlot(std::string(h::buildName(g.build)) + " " + layoutName(g.layout) + " " + samplerName(c.sampler));
         continue;
       }
       float got[16];
@@ -97,7 +96,6 @@ TEST(Gather2dGroups, SixGroupsAgreeBitForBit) {
       }
     }
   }
-  if (pending.any()) GTEST_SKIP() << pending.list();
 }
 
 class Gather2dIdentity : public PerBuildWithCrashNote {};
@@ -105,11 +103,10 @@ class Gather2dIdentity : public PerBuildWithCrashNote {};
 TEST_P(Gather2dIdentity, InterleavedIsTheTransposedResultRearranged) {
   const Tables t = tables();
   const auto images = makeImages(21);
-  PendingSlots pending;
   int failures = 0;
   for (const Call& c : inContractCalls(images, 22, 300)) {
     if (!read4Routine(t, Layout::Transposed, c.sampler) || !read4Routine(t, Layout::Interleaved, c.sampler)) {
-      pending.note(samplerName(c.sampler));
+      failNullSlot(samplerName(c.sampler));
       continue;
     }
     float a[16], b[16];
@@ -123,7 +120,6 @@ TEST_P(Gather2dIdentity, InterleavedIsTheTransposedResultRearranged) {
                     << describeCoords(c.x, c.y, 4);
     }
   }
-  if (pending.any()) GTEST_SKIP() << pending.list();
 }
 
 // Single-pixel 2D read of one pixel at (x, y, 0, 0).
@@ -152,11 +148,10 @@ bool lanesShouldAgree(const TestImage& image, unsigned sampler, const float (&x)
 TEST_P(Gather2dIdentity, LanesEqualSinglePixelReadsWhereTheRulesSaySo) {
   const Tables t = tables();
   const auto images = makeImages(31);
-  PendingSlots pending;
   int failures = 0, compared = 0;
   for (const Call& c : inContractCalls(images, 32, 300)) {
     if (!singleReadRoutine(t, c.sampler) || !read4Routine(t, Layout::Transposed, c.sampler)) {
-      pending.note(samplerName(c.sampler));
+      failNullSlot(samplerName(c.sampler));
       continue;
     }
     const TestImage& image = *images[c.shape];
@@ -175,7 +170,6 @@ TEST_P(Gather2dIdentity, LanesEqualSinglePixelReadsWhereTheRulesSaySo) {
       }
     }
   }
-  if (pending.any()) GTEST_SKIP() << pending.list();
   EXPECT_GT(compared, 1000);
 }
 
@@ -185,7 +179,6 @@ TEST_P(Gather2dIdentity, ClampToBorderInsideTheImageIsClampToEdge) {
   const Tables t = tables();
   const auto images = makeImages(41);
   Rng rng(42);
-  PendingSlots pending;
   int failures = 0, compared = 0;
   static constexpr unsigned kTrios[2][3] = {{17, 18, 16}, {25, 26, 24}};
   for (const auto& trio : kTrios) {
@@ -201,7 +194,7 @@ TEST_P(Gather2dIdentity, ClampToBorderInsideTheImageIsClampToEdge) {
         if (!inside) continue;
         for (Layout l : kLayouts) {
           if (!read4Routine(t, l, trio[0]) || !read4Routine(t, l, trio[1]) || !read4Routine(t, l, trio[2])) {
-            pending.note(samplerName(trio[0]));
+            failNullSlot(samplerName(trio[0]));
             continue;
           }
           ++compared;
@@ -218,7 +211,6 @@ TEST_P(Gather2dIdentity, ClampToBorderInsideTheImageIsClampToEdge) {
       }
     }
   }
-  if (pending.any()) GTEST_SKIP() << pending.list();
   EXPECT_GT(compared, 500);
 }
 

@@ -53,7 +53,6 @@ TEST_P(Read4, EdgeCaseTableBitForBit) {
       }
     }
   }
-  skipIfPending();
 }
 
 TEST_P(Read4, CallsTheRulesSayAgreeDo) {
@@ -71,7 +70,6 @@ TEST_P(Read4, CallsTheRulesSayAgreeDo) {
         << one.c.name << " [" << samplerName(one.sampler) << "] call " << one.call;
   });
   EXPECT_GT(comparedPixels, 300);
-  skipIfPending();
 }
 
 // Seeded random calls on every shape: runs one and two texels apart, shared
@@ -92,7 +90,6 @@ TEST_P(Read4, RandomCallsMatchTheModel) {
     });
     EXPECT_GT(compared, 6000) << samplerName(s);
   }
-  skipIfPending();
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(Read4);

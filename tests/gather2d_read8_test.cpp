@@ -93,7 +93,6 @@ TEST_P(Read8, RandomCallsMatchTheModel) {
       return CallVerdict(compareWithModel(s, image, x, y));
     });
   }
-  skipIfPending();
 }
 
 // Each edge case as pixels 0-3 with pixels 4-7 the same case mirrored in
@@ -120,7 +119,6 @@ TEST_P(Read8, EdgeCasesInEitherGroup) {
       EXPECT_EQ(compareWithModel(s, image, x, y), "") << c.name << " (behind a far group)";
     }
   }
-  skipIfPending();
 }
 
 // Bit for bit the two four-pixel reads of the same build and layout, for any
@@ -148,7 +146,6 @@ TEST_P(Read8, IsTwoFourPixelReadsLaidOut) {
       return CallVerdict("");
     });
   }
-  skipIfPending();
 }
 
 // Swapping pixels 0-3 with pixels 4-7 swaps the halves of the result.
@@ -174,7 +171,6 @@ TEST_P(Read8, SwappingTheGroupsSwapsTheHalves) {
       EXPECT_EQ(firstMismatch(b1, a0, 16, layout(), 4), "") << samplerName(s) << " " << describeCoords(x, y, 8);
     }
   }
-  skipIfPending();
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(Read8);

@@ -54,7 +54,6 @@ TEST_P(SpanBilinearCases, EdgeCaseTableBitForBit) {
       EXPECT_GT(onInaccessibleTexels, 20);
     }
   }
-  skipIfPending();
 }
 
 // Spans with no group into arrays with room for two: not a float changes,
@@ -82,7 +81,6 @@ TEST_P(SpanBilinearCases, NoGroupWritesNothingOnEveryPath) {
     }
     EXPECT_GE(spans, 11) << samplerName(s);
   }
-  skipIfPending();
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanBilinearCases);

@@ -65,7 +65,6 @@ TEST_P(SpanBilinearRandom, RandomSpansMatchTheModel) {
     });
     EXPECT_GT(spans, 0u);
   }
-  skipIfPending();
 }
 
 // Steps (0, 0) with both axes qualified: every entry is what the library's
@@ -91,7 +90,6 @@ TEST_P(SpanBilinearRandom, ConstantSpanIsTheSinglePixelReadAtTheOrigin) {
         1, 100);
     EXPECT_GT(spans, 100u) << samplerName(s);
   }
-  skipIfPending();
 }
 
 // The constant-row path gives the general path's entries, bit for bit
@@ -117,7 +115,6 @@ TEST_P(SpanBilinearRandom, ConstantRowIsTheGeneralPath) {
         2, 200);
     EXPECT_GT(spans, 500u) << samplerName(s);
   }
-  skipIfPending();
 }
 
 // The constant span, the fills, the edge groups and the constant-row and
@@ -142,7 +139,6 @@ TEST_P(SpanBilinearRandom, OutsideGroupsAreTheLibrarysOwnReads) {
     std::printf("%s: %llu four-pixel-read groups and %llu sampled groups compared\n", samplerName(s).c_str(),
                 static_cast<unsigned long long>(reads), static_cast<unsigned long long>(samples));
   }
-  skipIfPending();
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanBilinearRandom);
@@ -156,10 +152,9 @@ class SpanBilinearLayouts : public PerBuildWithCrashNote {};
 // tap the two part only where a pixel's own weight is not the origin's.
 TEST_P(SpanBilinearLayouts, InterleavedIsTheTransposedRearrangedButAtTheWindowsEnd) {
   const Tables t = tables();
-  PendingSlots pending;
   for (unsigned s : kBilinearSpanSamplers) {
     if (spanRoutine(t, Layout::Transposed, s) == nullptr || spanRoutine(t, Layout::Interleaved, s) == nullptr) {
-      pending.note(samplerName(s));
+      failNullSlot(samplerName(s));
       continue;
     }
     uint64_t spans = 0, ends = 0, apart = 0, sameWeight = 0;
@@ -196,7 +191,6 @@ TEST_P(SpanBilinearLayouts, InterleavedIsTheTransposedRearrangedButAtTheWindowsE
                 samplerName(s).c_str(), static_cast<unsigned long long>(spans), static_cast<unsigned long long>(ends),
                 static_cast<unsigned long long>(apart), static_cast<unsigned long long>(sameWeight));
   }
-  if (pending.any()) GTEST_SKIP() << pending.list();
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, SpanBilinearLayouts, ::testing::ValuesIn(h::kAllBuilds), buildParamName);
@@ -205,14 +199,13 @@ TEST(SpanBilinearBuilds, ThreeBuildsAgreeBitForBit) {
   installCrashNote();
   const std::vector<Build> builds = runnableBuilds();
   if (builds.size() < 2) GTEST_SKIP() << "fewer than two builds run here";
-  PendingSlots pending;
   for (unsigned s : kBilinearSpanSamplers) {
     bool present = true;
     for (Build b : builds) {
       for (Layout layout : kLayouts) present = present && spanRoutine(tablesOf(b), layout, s) != nullptr;
     }
     if (!present) {
-      pending.note(samplerName(s));
+      failNullSlot(samplerName(s));
       continue;
     }
     int failures = 0;
@@ -233,7 +226,6 @@ TEST(SpanBilinearBuilds, ThreeBuildsAgreeBitForBit) {
         },
         4, 200);
   }
-  if (pending.any()) GTEST_SKIP() << pending.list();
 }
 
 }  // namespace

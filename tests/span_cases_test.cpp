@@ -31,7 +31,6 @@ TEST_P(SpanCases, EdgeCaseTableBitForBit) {
       }
     }
   }
-  skipIfPending();
 }
 
 // Count 0, and counts whose group count wraps to 0, into arrays with room
@@ -64,7 +63,6 @@ TEST_P(SpanCases, GroupCountZeroWritesNothing) {
       }
     }
   }
-  skipIfPending();
 }
 
 // With no group the generic loop returns before it reads anything: the
@@ -88,7 +86,6 @@ TEST_P(SpanCases, GenericLoopWithCountZeroReadsNotTheRecord) {
     }
   }
   recordPage.unprotectAll();
-  skipIfPending();
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanCases);

@@ -108,7 +108,6 @@ TEST_P(SpanGuard, HostileSpansLoadNothingOutsideTheImage) {
     Rng rng(7700 + s);
     checkOnGuardPages(s, rng, 150, hostileSpan);
   }
-  skipIfPending();
 }
 
 // Unit-step spans whose row lies outside the image fill their outputs
@@ -141,7 +140,6 @@ TEST_P(SpanGuard, RowOutsideUnitStepSpansReadNoTexel) {
       image.memory().unprotectAll();
     }
   }
-  skipIfPending();
 }
 
 // Random spans of the clamp-to-border samplers that the model says load no
@@ -173,7 +171,6 @@ TEST_P(SpanGuard, SpansThatLoadNothingReadNoTexel) {
   if (routine(17) != nullptr) {
     EXPECT_GT(zeroFills, 500u);
   }
-  skipIfPending();
 }
 
 // One row, and one column, of 2^24 + 3 texels, flush against the page after
@@ -257,11 +254,8 @@ TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
     }
   }
   // The spans above do reach the caps.
-  if (!pending_.any()) {
-    EXPECT_GT(capped, 0);
-    EXPECT_GT(walksApart, 0);
-  }
-  skipIfPending();
+  EXPECT_GT(capped, 0);
+  EXPECT_GT(walksApart, 0);
 }
 
 // The bilinear span reads on the small guard-paged images, flush against the
@@ -284,7 +278,6 @@ TEST_P(SpanGuard, BilinearSpansTouchNothingAroundTheImage) {
       return a;
     });
   }
-  skipIfPending();
 }
 
 // One row, and one column, of 2^24 + 3 texels, flush against a guard page:
@@ -401,7 +394,6 @@ TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
       EXPECT_GT(paths[p], 0) << samplerName(s) << ": " << p;
     }
   }
-  skipIfPending();
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanGuard);

@@ -65,13 +65,12 @@ TEST(SpanGroups, ThreeBuildsAgreeBitForBit) {
   installCrashNote();
   const std::vector<Build> builds = runnableBuilds();
   if (builds.size() < 2) GTEST_SKIP() << "fewer than two builds run here";
-  PendingSlots pending;
   for (Layout layout : kLayouts) {
     for (unsigned s : kSpanSamplers) {
       bool present = true;
       for (Build b : builds) present = present && spanRoutine(tablesOf(b), layout, s) != nullptr;
       if (!present) {
-        pending.note(std::string(layoutName(layout)) + " " + samplerName(s));
+        failNullSlot(std::string(layoutName(layout)) + " " + samplerName(s));
         continue;
       }
       const Spans spans = drawSpans(s, 7400 + s, 60);
@@ -93,7 +92,6 @@ TEST(SpanGroups, ThreeBuildsAgreeBitForBit) {
       }
     }
   }
-  if (pending.any()) GTEST_SKIP() << pending.list();
 }
 
 class SpanLayouts : public PerBuild {
@@ -105,12 +103,11 @@ class SpanLayouts : public PerBuild {
 };
 
 TEST_P(SpanLayouts, InterleavedIsTheTransposedRearranged) {
-  PendingSlots pending;
   uint64_t groups = 0, apart = 0;
   for (unsigned s : kSpanSamplers) {
     if (spanRoutine(tables(), Layout::Transposed, s) == nullptr ||
         spanRoutine(tables(), Layout::Interleaved, s) == nullptr) {
-      pending.note(samplerName(s));
+      failNullSlot(samplerName(s));
       continue;
     }
     const Spans spans = drawSpans(s, 7500 + s, 60);
@@ -138,7 +135,6 @@ TEST_P(SpanLayouts, InterleavedIsTheTransposedRearranged) {
   }
   std::printf("%llu groups compared; the model has the layouts apart in %llu of them\n",
               static_cast<unsigned long long>(groups), static_cast<unsigned long long>(apart));
-  if (pending.any()) GTEST_SKIP() << pending.list();
 }
 
 // Lanes 2 and 3 of origin and step hold anything: every entry is the same as
@@ -146,11 +142,10 @@ TEST_P(SpanLayouts, InterleavedIsTheTransposedRearranged) {
 // clamp-to-border read, where they can make the span one wholly outside the
 // image, all zeros.
 TEST_P(SpanLayouts, LanesTwoAndThreeChangeNothing) {
-  PendingSlots pending;
   for (Layout layout : kLayouts) {
     for (unsigned s : kSpanSamplers) {
       if (spanRoutine(tables(), layout, s) == nullptr) {
-        pending.note(std::string(layoutName(layout)) + " " + samplerName(s));
+        failNullSlot(std::string(layoutName(layout)) + " " + samplerName(s));
         continue;
       }
       Rng rng(7600 + s);
@@ -172,7 +167,6 @@ TEST_P(SpanLayouts, LanesTwoAndThreeChangeNothing) {
       }
     }
   }
-  if (pending.any()) GTEST_SKIP() << pending.list();
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, SpanLayouts, ::testing::ValuesIn(h::kAllBuilds), buildParamName);

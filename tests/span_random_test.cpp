@@ -29,7 +29,6 @@ TEST_P(SpanRandom, RandomSpansMatchTheModel) {
       return CallVerdict(check(s, image, drawSpan(rng, *image.descriptor(), s)));
     });
   }
-  skipIfPending();
 }
 
 // Unit-step spans whose positions round apart from their pixels' texels:
@@ -56,7 +55,6 @@ TEST_P(SpanRandom, InexactUnitStepSpansMatchTheModel) {
   }
   std::printf("%llu inexact unit-step spans, %llu of them apart from the generic loop\n",
               static_cast<unsigned long long>(spans), static_cast<unsigned long long>(apartFromGeneric));
-  skipIfPending();
 }
 
 // The library's span read against the library's own four-pixel read, called
@@ -87,7 +85,6 @@ TEST_P(SpanRandom, GenericLoopIsOneFourPixelReadPerGroup) {
       return CallVerdict(broken + "\n  " + samplerName(s) + ", " + shapeName(image.shape()) + "\n  " + describeSpan(a));
     });
   }
-  skipIfPending();
 }
 
 // Where every position x0 + (firstIndex + m) is exact, or some pixel index
@@ -123,7 +120,6 @@ TEST_P(SpanRandom, FastPathIsTheGenericLoopWherePositionsAreExactOrIndicesFar) {
   std::printf("fast path against the generic loop: %llu exact, %llu with far indices; %llu against its runs\n",
               static_cast<unsigned long long>(exact), static_cast<unsigned long long>(far),
               static_cast<unsigned long long>(other));
-  skipIfPending();
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanRandom);

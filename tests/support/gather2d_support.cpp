@@ -53,21 +53,15 @@ void PerBuildLayout::SetUp() {
 bool PerBuildLayout::present(const std::string& what, std::initializer_list<const void*> routines) {
   for (const void* routine : routines) {
     if (routine == nullptr) {
-      pending_.note(what);
+      failNullSlot(what);
       return false;
     }
   }
   return true;
 }
 
-void PerBuildLayout::skipIfPending() {
-  if (pending_.any()) GTEST_SKIP() << pending_.list();
-}
-
-std::string PendingSlots::list() const {
-  std::string s;
-  for (const std::string& p : pending_) s += (s.empty() ? "" : ", ") + p;
-  return "null slots: " + s;
+void failNullSlot(const std::string& what) {
+  ADD_FAILURE() << what << ": the slot is null, yet every slot holds its routine";
 }
 
 const std::vector<ImageShape>& read4Shapes() {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,38 +35,23 @@ unorm8_rgx::host::Floats16 callRead4(Build build, const Tables& tables, Layout l
                                      const unorm8_rgx::ImageDescriptor* image, const float (&x)[4],
                                      const float (&y)[4]);
 
-// Slots that hold no routine, collected so that a test can check the others
-// and then say which were missing. Every slot of every table holds its
-// routine: a null one fails the test that meets it.
-class PendingSlots {
- public:
-  void note(const std::string& what) {
-    ADD_FAILURE() << what << ": the slot is null, yet every slot holds its routine";
-    pending_.insert(what);
-  }
-  bool any() const { return !pending_.empty(); }
-  std::string list() const;
-
- private:
-  std::set<std::string> pending_;
-};
+// Every slot of every table holds its routine: a null one fails the test
+// that meets it, named by `what`.
+void failNullSlot(const std::string& what);
 
 // Tests over every build and both layouts; builds the processor lacks are
 // skipped, a fault prints the call that made it (crash_note.hpp), and a null
-// slot fails and is named at the end.
+// slot fails.
 class PerBuildLayout : public ::testing::TestWithParam<std::tuple<Build, Layout>> {
  protected:
   void SetUp() override;
   Build build() const { return std::get<0>(GetParam()); }
   Layout layout() const { return std::get<1>(GetParam()); }
   Tables tables() const { return tablesOf(build()); }
-  // True when every routine is there; else `what` is noted as a null slot.
+  // True when every routine is there; else fails, naming `what`.
   bool present(const std::string& what, std::initializer_list<const void*> routines);
-  // Skips the rest (after the failures) when a slot was null.
-  void skipIfPending();
 
   Tables tables_ = tables();
-  PendingSlots pending_;
 };
 std::string buildLayoutParamName(const ::testing::TestParamInfo<std::tuple<Build, Layout>>& info);
 
