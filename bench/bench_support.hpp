@@ -48,7 +48,7 @@ using unorm8_rgx::host::Table;
 inline const char* layoutName(Table table) { return table == Table::Transposed ? "transposed" : "interleaved"; }
 
 // The routine in a slot of a build's table of the library host::libraryPath()
-// names, or null while it is pending.
+// names, or null when the library lacks it.
 inline const void* routineAt(Build build, Table table, unsigned slot) {
   return unorm8_rgx::host::routineAt(unorm8_rgx::host::findTables(unorm8_rgx::host::sharedLibrary(), build), table,
                                      slot);
@@ -131,8 +131,8 @@ void registerModel(const Row& row, Table layout, uint64_t pixelsPerIteration, Bo
 
 // One benchmark per build the processor runs: body(state, build, routine)
 // calls the routine of the slot. Each reports x_model, and the extra
-// baselines given. A pending (null) slot still gets its benchmark, which
-// reports the slot as pending.
+// baselines given. An empty (null) slot still gets its benchmark, which
+// reports the slot as empty.
 template <class Body>
 void registerBuilds(const Row& row, Table layout, unsigned slot, uint64_t pixelsPerIteration, Body body,
                     const std::vector<Baseline>& extra = {}) {
@@ -148,7 +148,7 @@ void registerBuilds(const Row& row, Table layout, unsigned slot, uint64_t pixels
     const void* routine = routineAt(build, layout, slot);
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
       if (routine == nullptr) {
-        state.SkipWithError("the slot is pending");
+        state.SkipWithError("the slot is empty");
         return;
       }
       body(state, build, routine);

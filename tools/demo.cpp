@@ -76,9 +76,9 @@ std::string slotText(Table table, unsigned slot) {
   return (table == Table::Transposed ? "[slot " : "[plain slot ") + std::to_string(slot) + "]";
 }
 
-bool reportPending(const void* routine, const char* what, Table table, unsigned slot) {
+bool reportEmptySlot(const void* routine, const char* what, Table table, unsigned slot) {
   if (routine != nullptr) return false;
-  std::printf("  %-46s %-12s pending\n", what, slotText(table, slot).c_str());
+  std::printf("  %-46s %-12s empty slot\n", what, slotText(table, slot).c_str());
   return true;
 }
 

@@ -4,8 +4,8 @@
 // registers a Section: a function that shows the routines at work on a small
 // image, and rows for the throughput table. The driver loads the library,
 // picks the build, prints the sections in order and times every row in every
-// build the processor runs. A routine whose slot is still empty ("pending")
-// is reported as such and never called.
+// build the processor runs. A routine whose slot is empty (a library
+// that lacks it) is reported as such and never called.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,7 @@ namespace unorm8_rgx::demo {
 using host::Build;
 using host::OwnedImage;
 using host::routineAs;
-using host::routineAt;  // null while a slot is pending
+using host::routineAt;  // null for an empty slot
 using host::Table;
 using host::Tables;
 
@@ -80,7 +80,7 @@ std::string vectorText(__m128 v);
 std::string vectorText(__m128i v);
 // "[slot 2560]" or "[plain slot 512]".
 std::string slotText(Table table, unsigned slot);
-// Prints "  <what>  <slot>  pending" and returns true when the routine is null.
-bool reportPending(const void* routine, const char* what, Table table, unsigned slot);
+// Prints "  <what>  <slot>  empty slot" and returns true when the routine is null.
+bool reportEmptySlot(const void* routine, const char* what, Table table, unsigned slot);
 
 }  // namespace unorm8_rgx::demo

@@ -23,7 +23,7 @@ void showGather2d(const Context& context) {
 
   const unsigned read4Slot = Transposed_read4_2d_ff + kBilinearClampEdge;
   const void* read4 = routineAt(context.tables, Table::Transposed, read4Slot);
-  if (!reportPending(read4, "four-pixel read, transposed", Table::Transposed, read4Slot)) {
+  if (!reportEmptySlot(read4, "four-pixel read, transposed", Table::Transposed, read4Slot)) {
     const host::Floats16 r =
         host::callRead4(context.build, read4, image.descriptor(), {x[0], x[1], x[2], x[3]}, {y[0], y[1], y[2], y[3]});
     std::printf("  %-41s %s\n", "four pixels, transposed: R and G planes", slotText(Table::Transposed, read4Slot).c_str());
@@ -31,7 +31,7 @@ void showGather2d(const Context& context) {
   }
   const unsigned plainSlot = Plain_read4_2d_ff + kBilinearClampEdge;
   const void* plain = routineAt(context.tables, Table::Plain, plainSlot);
-  if (!reportPending(plain, "four-pixel read, interleaved", Table::Plain, plainSlot)) {
+  if (!reportEmptySlot(plain, "four-pixel read, interleaved", Table::Plain, plainSlot)) {
     const host::Floats16 r =
         host::callRead4(context.build, plain, image.descriptor(), {x[0], x[1], x[2], x[3]}, {y[0], y[1], y[2], y[3]});
     std::printf("  %-41s %s\n", "four pixels, interleaved: pixel 2", slotText(Table::Plain, plainSlot).c_str());
@@ -39,7 +39,7 @@ void showGather2d(const Context& context) {
   }
   const unsigned read8Slot = Transposed_read8_2d_ff + kBilinearClampEdge;
   const void* read8 = routineAt(context.tables, Table::Transposed, read8Slot);
-  if (!reportPending(read8, "eight-pixel read, transposed", Table::Transposed, read8Slot)) {
+  if (!reportEmptySlot(read8, "eight-pixel read, transposed", Table::Transposed, read8Slot)) {
     alignas(32) float result[32];
     host::callRead8(context.build, read8, result, image.descriptor(), x, y);
     std::printf("  %-41s %s\n", "eight pixels, transposed: R of pixels 4-7", slotText(Table::Transposed, read8Slot).c_str());

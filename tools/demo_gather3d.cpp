@@ -22,7 +22,7 @@ void showGather3d(const Context& context) {
 
   const unsigned transposedSlot = Transposed_read4_3d_ff + kTrilinearClampEdge;
   const void* transposed = routineAt(context.tables, Table::Transposed, transposedSlot);
-  if (!reportPending(transposed, "transposed", Table::Transposed, transposedSlot)) {
+  if (!reportEmptySlot(transposed, "transposed", Table::Transposed, transposedSlot)) {
     const host::Floats16 r = host::callRead4_3d(context.build, transposed, image.descriptor(), x, y, z);
     std::printf("  %-41s %s\n", "transposed: R, G and A planes", slotText(Table::Transposed, transposedSlot).c_str());
     std::printf("      R %s\n      G %s\n      A %s\n", floatsText(r.v, 4).c_str(), floatsText(r.v + 4, 4).c_str(),
@@ -30,7 +30,7 @@ void showGather3d(const Context& context) {
   }
   const unsigned plainSlot = Plain_read4_3d_ff + kTrilinearClampEdge;
   const void* plain = routineAt(context.tables, Table::Plain, plainSlot);
-  if (!reportPending(plain, "interleaved", Table::Plain, plainSlot)) {
+  if (!reportEmptySlot(plain, "interleaved", Table::Plain, plainSlot)) {
     const host::Floats16 r = host::callRead4_3d(context.build, plain, image.descriptor(), x, y, z);
     std::printf("  %-41s %s\n", "interleaved: pixels 1 and 3", slotText(Table::Plain, plainSlot).c_str());
     std::printf("      %s  %s\n", floatsText(r.v + 4, 4).c_str(), floatsText(r.v + 12, 4).c_str());

@@ -47,7 +47,7 @@ void showIntReads(const Context& context) {
     char what[64];
     std::snprintf(what, sizeof what, "%-12s %-10s (%d, %d)", e.op, modeName(e.mode), e.x, e.y);
     const void* r = routineAt(context.tables, Table::Transposed, slot);
-    if (reportPending(r, what, Table::Transposed, slot)) continue;
+    if (reportEmptySlot(r, what, Table::Transposed, slot)) continue;
     const __m128i coord = _mm_setr_epi32(e.x, e.y, 0, 0);
     const std::string text = e.result == Result::Floats
                                  ? vectorText(routineAs<ReadImageFIFn>(r)(image.descriptor(), coord))

@@ -40,7 +40,7 @@ void showSingleReads(const Context& context) {
     char what[64];
     std::snprintf(what, sizeof what, "%s (%g, %g)", e.what, static_cast<double>(e.x), static_cast<double>(e.y));
     const void* r = routineAt(context.tables, Table::Transposed, slot);
-    if (reportPending(r, what, Table::Transposed, slot)) continue;
+    if (reportEmptySlot(r, what, Table::Transposed, slot)) continue;
     const __m128 coord = _mm_setr_ps(e.x, e.y, 0.0f, 0.0f);
     const std::string text = e.block == Transposed_read_2d_ff
                                  ? vectorText(routineAs<ReadImageFFn>(r)(image.descriptor(), coord))

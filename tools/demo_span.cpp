@@ -24,7 +24,7 @@ void showSpan(const Context& context) {
 
   const unsigned borderSlot = Transposed_read_array_2d_ff + kNearestClamp;
   const void* border = routineAt(context.tables, Table::Transposed, borderSlot);
-  if (!reportPending(border, "span read, nearest, clamp, transposed", Table::Transposed, borderSlot)) {
+  if (!reportEmptySlot(border, "span read, nearest, clamp, transposed", Table::Transposed, borderSlot)) {
     alignas(16) float r[16], g[16], b[16], a[16];
     const int32_t status = routineAs<ReadSpanTransposedFn>(border)(image.descriptor(), _mm_setr_ps(-2.5f, 1.5f, 0, 0),
                                                                    _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 13, r, g, b, a);
@@ -36,7 +36,7 @@ void showSpan(const Context& context) {
 
   const unsigned edgeSlot = Plain_read_array_2d_ff + kNearestClampEdge;
   const void* edge = routineAt(context.tables, Table::Plain, edgeSlot);
-  if (!reportPending(edge, "span read, nearest, clamp_edge, interleaved", Table::Plain, edgeSlot)) {
+  if (!reportEmptySlot(edge, "span read, nearest, clamp_edge, interleaved", Table::Plain, edgeSlot)) {
     alignas(16) float rgba[4 * 8];
     routineAs<ReadSpanFn>(edge)(image.descriptor(), _mm_setr_ps(10.0f, 1.5f, 0, 0), _mm_setr_ps(-3.0f, 0.0f, 0, 0), -1,
                                 5, rgba);
@@ -49,7 +49,7 @@ void showSpan(const Context& context) {
 
   const unsigned bilinearSlot = Transposed_read_array_2d_ff + kBilinearClampEdgeN;
   const void* bilinear = routineAt(context.tables, Table::Transposed, bilinearSlot);
-  if (!reportPending(bilinear, "span read, normalized bilinear, clamp_edge", Table::Transposed, bilinearSlot)) {
+  if (!reportEmptySlot(bilinear, "span read, normalized bilinear, clamp_edge", Table::Transposed, bilinearSlot)) {
     alignas(16) float r[4], g[4], b[4], a[4];
     routineAs<ReadSpanTransposedFn>(bilinear)(image.descriptor(), _mm_setr_ps(0.0625f, 0.375f, 0, 0),
                                               _mm_setr_ps(0.125f, 0.0f, 0, 0), 0, 4, r, g, b, a);
@@ -61,7 +61,7 @@ void showSpan(const Context& context) {
 
   const unsigned runSlot = Transposed_read_array_2d_ff + kBilinearClampEdge;
   const void* run = routineAt(context.tables, Table::Transposed, runSlot);
-  if (!reportPending(run, "span read, bilinear, clamp_edge, transposed", Table::Transposed, runSlot)) {
+  if (!reportEmptySlot(run, "span read, bilinear, clamp_edge, transposed", Table::Transposed, runSlot)) {
     alignas(16) float r[12], g[12], b[12], a[12];
     routineAs<ReadSpanTransposedFn>(run)(image.descriptor(), _mm_setr_ps(-1.25f, 1.75f, 0, 0),
                                          _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 12, r, g, b, a);
@@ -72,7 +72,7 @@ void showSpan(const Context& context) {
 
   const unsigned borderRunSlot = Plain_read_array_2d_ff + kBilinearClamp;
   const void* borderRun = routineAt(context.tables, Table::Plain, borderRunSlot);
-  if (!reportPending(borderRun, "span read, bilinear, clamp, interleaved", Table::Plain, borderRunSlot)) {
+  if (!reportEmptySlot(borderRun, "span read, bilinear, clamp, interleaved", Table::Plain, borderRunSlot)) {
     alignas(16) float rgba[4 * 12];
     routineAs<ReadSpanFn>(borderRun)(image.descriptor(), _mm_setr_ps(-1.25f, 0.25f, 0, 0),
                                      _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 12, rgba);

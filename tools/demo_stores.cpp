@@ -51,7 +51,7 @@ void showStores(const Context& context) {
 
   const unsigned writeSlot = Transposed_write_2d_fi;
   const void* write = routineAt(context.tables, Table::Transposed, writeSlot);
-  if (!reportPending(write, "write_imagef", Table::Transposed, writeSlot)) {
+  if (!reportEmptySlot(write, "write_imagef", Table::Transposed, writeSlot)) {
     routineAs<WriteImageFFn>(write)(image.descriptor(), _mm_setr_ps(0.5f, 1.0f, 0.25f, kNaN),
                                     _mm_setr_epi32(1, 1, 0, 0));
     printStep("write_imagef at (1, 1)", Table::Transposed, writeSlot);
@@ -60,7 +60,7 @@ void showStores(const Context& context) {
 
   const unsigned write4Slot = Transposed_write4_2d_fi;
   const void* write4 = routineAt(context.tables, Table::Transposed, write4Slot);
-  if (!reportPending(write4, "four-texel store", Table::Transposed, write4Slot)) {
+  if (!reportEmptySlot(write4, "four-texel store", Table::Transposed, write4Slot)) {
     routineAs<Write4Fn>(write4)(image.descriptor(), _mm_setr_ps(0.0f, 0.5f, 1.0f, kNaN),
                                 _mm_setr_ps(-1.0f, 2.0f, 0.25f, 1.0f), _mm_setzero_ps(), _mm_setzero_ps(),
                                 _mm_setr_epi32(2, 2, 0, 0));
@@ -70,7 +70,7 @@ void showStores(const Context& context) {
 
   const unsigned spanSlot = Transposed_write_array_2d_fi;
   const void* span = routineAt(context.tables, Table::Transposed, spanSlot);
-  if (!reportPending(span, "span store", Table::Transposed, spanSlot)) {
+  if (!reportEmptySlot(span, "span store", Table::Transposed, spanSlot)) {
     alignas(16) float r[8], g[8];
     for (int i = 0; i < 8; ++i) {
       r[i] = static_cast<float>(i) / 7.0f;
@@ -87,7 +87,7 @@ void showStores(const Context& context) {
 
   const unsigned convertSlot = Transposed_convert_pixel;
   const void* convert = routineAt(context.tables, Table::Transposed, convertSlot);
-  if (reportPending(convert, "convert_pixel", Table::Transposed, convertSlot)) return;
+  if (reportEmptySlot(convert, "convert_pixel", Table::Transposed, convertSlot)) return;
   struct Example {
     const char* text;
     float r, g;

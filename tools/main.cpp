@@ -70,7 +70,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
 
 const char* yesNo(bool b) { return b ? "yes" : "no"; }
 
-unsigned pendingSlots(const void* const* table, unsigned size) {
+unsigned emptySlots(const void* const* table, unsigned size) {
   return static_cast<unsigned>(std::count(table, table + size, nullptr));
 }
 
@@ -91,7 +91,7 @@ double threadSeconds() {
 
 // One figure of the table: a batch of calls, and the rate of each round.
 struct Figure {
-  std::function<uint64_t()> batch;  // empty: the slot is pending, or the row has no model (or one not covering it)
+  std::function<uint64_t()> batch;  // empty: the slot is empty, or the row has no model (or one not covering it)
   std::vector<double> rounds;       // Mpixel/s
 
   void measureRound() {
@@ -157,17 +157,17 @@ void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
       }
     }
   }
-  std::printf("  %-44s", "operation");
+  std::printf("  %-47s", "operation");
   for (Build b : builds) std::printf(" %9s", host::buildName(b));
   std::printf(" %9s\n", "model");
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::printf("  %-44s", rows[r]->operation);
+    std::printf("  %-47s", rows[r]->operation);
     for (std::size_t i = 0; i < figures[r].size(); ++i) {
       Figure& f = figures[r][i];
       if (f.batch) {
         std::printf(" %9.1f", f.median());
       } else {
-        std::printf(" %9s", i < builds.size() ? "pending" : "-");
+        std::printf(" %9s", i < builds.size() ? "empty" : "-");
       }
     }
     std::printf("\n");
@@ -206,10 +206,10 @@ int run(const Options& options) {
   const Tables tables = host::findTables(library, build);
   const std::string suffix = host::buildName(build);
   std::printf("library  %s\n", library.path.c_str());
-  std::printf("tables   __FunctionTableTransposed_%s: %u slots, %u pending\n", suffix.c_str(),
-              unsigned{Transposed_tableSize}, pendingSlots(tables.transposed, Transposed_tableSize));
-  std::printf("         __FunctionTable_%s: %u slots, %u pending\n", suffix.c_str(), unsigned{Plain_tableSize},
-              pendingSlots(tables.plain, Plain_tableSize));
+  std::printf("tables   __FunctionTableTransposed_%s: %u slots, %u empty\n", suffix.c_str(),
+              unsigned{Transposed_tableSize}, emptySlots(tables.transposed, Transposed_tableSize));
+  std::printf("         __FunctionTable_%s: %u slots, %u empty\n", suffix.c_str(), unsigned{Plain_tableSize},
+              emptySlots(tables.plain, Plain_tableSize));
 
   std::vector<Section> sections = registeredSections();
   std::stable_sort(sections.begin(), sections.end(),
