@@ -59,18 +59,21 @@ inline const void* routineAt(Build build, Table table, unsigned slot) {
 // with seeded pseudo-random bytes.
 inline constexpr int32_t kImageWidth = 512;
 inline constexpr int32_t kImageHeight = 64;
+
+// Every texel's R and G bytes from one seeded generator, row after row.
+inline void fillRandomTexels(OwnedImage& image, unsigned seed) {
+  std::mt19937 rng(seed);
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); ++x) {
+      image.texel(x, y)[0] = static_cast<uint8_t>(rng());
+      image.texel(x, y)[1] = static_cast<uint8_t>(rng());
+    }
+  }
+}
+
 inline OwnedImage& benchImage() {
   static OwnedImage image(kImageWidth, kImageHeight);
-  static const bool filled = [] {
-    std::mt19937 rng(20240611);
-    for (int32_t y = 0; y < kImageHeight; ++y) {
-      for (int32_t x = 0; x < kImageWidth; ++x) {
-        image.texel(x, y)[0] = static_cast<uint8_t>(rng());
-        image.texel(x, y)[1] = static_cast<uint8_t>(rng());
-      }
-    }
-    return true;
-  }();
+  static const bool filled = (fillRandomTexels(image, 20240611), true);
   (void)filled;
   return image;
 }

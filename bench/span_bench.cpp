@@ -39,7 +39,6 @@
 #include <immintrin.h>
 
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,31 +52,22 @@ namespace {
 constexpr int32_t kRowTexels = 4096;
 constexpr uint64_t kPixels = 4000;
 
-// Seeded random texels.
-void fillRandom(OwnedImage& image, unsigned seed) {
-  std::mt19937 rng(seed);
-  for (int32_t y = 0; y < image.height(); ++y) {
-    for (int32_t x = 0; x < image.width(); ++x) {
-      image.texel(x, y)[0] = static_cast<uint8_t>(rng());
-      image.texel(x, y)[1] = static_cast<uint8_t>(rng());
-    }
-  }
-}
+// The spans' images, of seeded random texels.
 OwnedImage& rowImage() {
   static OwnedImage image(kRowTexels, 4);
-  static const bool filled = (fillRandom(image, 11), true);
+  static const bool filled = (fillRandomTexels(image, 11), true);
   (void)filled;
   return image;
 }
 OwnedImage& squareImage() {
   static OwnedImage image(1024, 1024);
-  static const bool filled = (fillRandom(image, 12), true);
+  static const bool filled = (fillRandomTexels(image, 12), true);
   (void)filled;
   return image;
 }
 OwnedImage& largeSquareImage() {
   static OwnedImage image(kRowTexels, kRowTexels);
-  static const bool filled = (fillRandom(image, 13), true);
+  static const bool filled = (fillRandomTexels(image, 13), true);
   (void)filled;
   return image;
 }

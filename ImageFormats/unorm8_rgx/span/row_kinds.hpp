@@ -70,9 +70,7 @@ struct RunStart {
 // The groups from the first whose taps all lie in [0, width - 1] (the first
 // does: the walk starts a run only there).
 inline uint64_t insideGroups(const RunStart& run) {
-  const int64_t lane3 = 3 * int64_t{run.step}, perGroup = 4 * int64_t{run.step};
-  return run.step > 0 ? groupsWithin(run.tap + lane3 + run.spread, perGroup, run.width - 1, run.remaining)
-                      : groupsWithin(-(run.tap + lane3), -perGroup, 0, run.remaining);
+  return leadingTapWithin(run.tap, run.step, run.spread, run.width - 1, 0, run.remaining);
 }
 
 inline RowValues decodeRow(__m128i r, __m128i g, __m128 scale) { return {decodeBytes(r, scale), decodeBytes(g, scale)}; }

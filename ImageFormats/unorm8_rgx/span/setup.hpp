@@ -148,4 +148,15 @@ inline uint64_t groupsWithin(int64_t v0, int64_t perGroup, int64_t limit, uint64
   return n < groups ? n : groups;
 }
 
+// Groups j = 0, 1, ... whose lane-0 first tap is c = tap + 4 * step * j,
+// lane k's taps c + k * step and c + k * step + spread: how many from the
+// first have their leading tap (lane 3's outer one) at most rightLimit when
+// step >= 0, at least leftLimit when step < 0.
+inline uint64_t leadingTapWithin(int64_t tap, int32_t step, int32_t spread, int64_t rightLimit, int64_t leftLimit,
+                                 uint64_t groups) {
+  const int64_t perGroup = 4 * int64_t{step}, lane3 = tap + 3 * int64_t{step};
+  return step >= 0 ? groupsWithin(lane3 + spread, perGroup, rightLimit, groups)
+                   : groupsWithin(-lane3, -perGroup, -leftLimit, groups);
+}
+
 }  // namespace RGX_NS::span

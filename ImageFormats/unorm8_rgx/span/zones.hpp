@@ -52,10 +52,8 @@ RGX_STAGE void walkRow(const RowWalk& w, Outside outside, EdgeGroup edgeGroup, I
   const uint64_t groups = w.groups;
   if (groups == 0) return;
   const bool rightward = w.step > 0;
-  const int64_t perGroup = 4 * int64_t{w.step};
   // Beyond the near edge: rightward every tap < 0, leftward every tap >= width.
-  uint64_t g = rightward ? groupsWithin(w.highest(0), perGroup, -1, groups)
-                         : groupsWithin(-w.lowest(0), -perGroup, -w.width, groups);
+  uint64_t g = leadingTapWithin(w.startTap, w.step, w.spread, -1, w.width, groups);
   if (g > 0) outside(0, g);
   // An image without columns (out of contract) has no edge group and no run.
   const bool columns = w.width > 0;
@@ -97,9 +95,7 @@ inline uint64_t nearFailing(const Axis& a, int64_t last, uint64_t groups) {
 }
 // Groups from the first that pass the far test on one axis.
 inline uint64_t farPassing(const Axis& a, int64_t last, uint64_t groups) {
-  const int64_t perGroup = 4 * int64_t{a.step}, lane3 = 3 * int64_t{a.step};
-  return a.step >= 0 ? groupsWithin(a.startTap + lane3 + a.spread, perGroup, last, groups)
-                     : groupsWithin(-(a.startTap + lane3), -perGroup, 0, groups);
+  return leadingTapWithin(a.startTap, a.step, a.spread, last, 0, groups);
 }
 
 inline DiagonalRun diagonalRun(const SpanSetup& s, uint64_t groups) {
@@ -113,9 +109,7 @@ inline DiagonalRun diagonalRun(const SpanSetup& s, uint64_t groups) {
 // Groups from the first that lie wholly beyond the near edge on one axis:
 // their last pixel's far-side tap (and so every tap of the group) outside.
 inline uint64_t nearOutside(const Axis& a, int64_t size, uint64_t groups) {
-  const int64_t perGroup = 4 * int64_t{a.step}, lane3 = 3 * int64_t{a.step};
-  return a.step >= 0 ? groupsWithin(a.startTap + lane3 + a.spread, perGroup, -1, groups)
-                     : groupsWithin(-(a.startTap + lane3), -perGroup, -size, groups);
+  return leadingTapWithin(a.startTap, a.step, a.spread, -1, size, groups);
 }
 // Groups from the first whose first pixel does not lie wholly beyond the far
 // edge on one axis; every later group's first pixel does.
