@@ -76,7 +76,8 @@ TEST_P(SpanBilinearCases, NoGroupWritesNothingOnEveryPath) {
       EXPECT_EQ(callSpan(build(), fn, layout(), s, image.descriptor(), argsOf(c), out), 0) << c.name;
       image.memory().unprotectAll();
       EXPECT_EQ(out.canaryDamage(), "") << c.name;
-      EXPECT_EQ(out.unwritten(), layout() == Layout::Transposed ? 4u * 8u : 32u) << c.name << ": a float was written";
+      // Two groups are 32 floats in either layout (4 arrays of 8, or 8 colours).
+      EXPECT_EQ(out.unwritten(), 32u) << c.name << ": a float was written";
       ++spans;
     }
     EXPECT_GE(spans, 11) << samplerName(s);

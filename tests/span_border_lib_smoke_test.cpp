@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/single_reads.hpp"
 #include "support/bits.hpp"
 #include "support/crash_note.hpp"
 #include "support/library_fixture.hpp"
@@ -26,18 +27,7 @@ namespace h = unorm8_rgx::host;
 constexpr unsigned kSampler = 17;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
-const model::Colour kBorder{{0.0f, 0.0f, 0.0f, 0.0f}};
-
-// a + (b - a) * t per channel, each operation rounded.
-model::Colour lerp(const model::Colour& a, const model::Colour& b, float t) {
-  model::Colour c;
-  for (int k = 0; k < 4; ++k) {
-    const float d = b.v[k] - a.v[k];
-    const float m = d * t;
-    c.v[k] = a.v[k] + m;
-  }
-  return c;
-}
+const model::Colour kBorder = model::borderColour();
 
 // (R, G, 0, 1) of texel (x, y), or the border colour outside the image.
 model::Colour texelOrBorder(const TestImage& image, int64_t x, int64_t y) {
@@ -90,9 +80,9 @@ struct KnownSpan {
 // origin's weights, decoded blends (the sliding window and the one-texel
 // kinds), rows and columns outside the image taking the border colour.
 model::Colour runPixel(const TestImage& image, int64_t l, int64_t r, int64_t j0, bool twoRows, float wx, float wy) {
-  const model::Colour top = lerp(texelOrBorder(image, l, j0), texelOrBorder(image, r, j0), wx);
+  const model::Colour top = model::lerp(texelOrBorder(image, l, j0), texelOrBorder(image, r, j0), wx);
   if (!twoRows) return top;
-  return lerp(top, lerp(texelOrBorder(image, l, j0 + 1), texelOrBorder(image, r, j0 + 1), wx), wy);
+  return model::lerp(top, model::lerp(texelOrBorder(image, l, j0 + 1), texelOrBorder(image, r, j0 + 1), wx), wy);
 }
 
 std::vector<TestImage> knownSpanImages() {
@@ -115,7 +105,7 @@ std::vector<KnownSpan> knownSpans(const std::vector<TestImage>& images) {
   // Step (0, 0): the single-pixel read at (-0.25, 1.5), x taps -1 and 0,
   // weight 0.25, one row: a quarter of texel (0, 1), alpha 0.25.
   spans.push_back({"constant span", 0, makeSpan(-0.25f, 1.5f, 0.0f, 0.0f, 0, 9), [&, colour](Layout, uint64_t) {
-                     return colour(lerp(kBorder, texelOrBorder(images[0], 0, 1), 0.25f));
+                     return colour(model::lerp(kBorder, texelOrBorder(images[0], 0, 1), 0.25f));
                    }});
   // Rows -1 and 0 (y0 = 0.25, wy = 0.75), texel centres along x: the run's
   // pixels are the border blended towards row 0, alpha 0.75.
@@ -123,7 +113,8 @@ std::vector<KnownSpan> knownSpans(const std::vector<TestImage>& images) {
                    [&, colour, fourPixel, border](Layout, uint64_t m) {
                      if (m < 4 || (m >= 12 && m < 16)) return fourPixel;
                      if (m >= 16) return border;
-                     return colour(lerp(kBorder, texelOrBorder(images[1], static_cast<int64_t>(m) - 3, 0), 0.75f));
+                     const model::Colour v = texelOrBorder(images[1], static_cast<int64_t>(m) - 3, 0);
+                     return colour(model::lerp(kBorder, v, 0.75f));
                    }});
   // Rows 3 and 4 of a 4-row image (y0 = 3.75, wy = 0.25), leftward on texel
   // centres: the run's pixels blended towards the border, alpha 0.75.
@@ -132,7 +123,7 @@ std::vector<KnownSpan> knownSpans(const std::vector<TestImage>& images) {
                      if (m < 4) return fourPixel;
                      if (m >= 12) return border;
                      const model::Colour v = texelOrBorder(images[1], 11 - static_cast<int64_t>(m), 3);
-                     return colour(lerp(v, kBorder, 0.25f));
+                     return colour(model::lerp(v, kBorder, 0.25f));
                    }});
   // Rightward window, width 13: group 1 (pixels 4 to 7) has lane 3's right
   // tap at the width. Transposed, the run covers it with the border colour

@@ -56,8 +56,8 @@ TEST_P(SpanCases, GroupCountZeroWritesNothing) {
             const int32_t returned = callSpan(build(), fn, layout(), s, image.descriptor(), a, out);
             EXPECT_EQ(returned, 0);
             EXPECT_EQ(out.canaryDamage(), "") << samplerName(s) << " " << describeSpan(a);
-            EXPECT_EQ(out.unwritten(), layout() == Layout::Transposed ? 4u * 8u : 32u)
-                << samplerName(s) << " " << describeSpan(a) << ": a float was written";
+            // Two groups are 32 floats in either layout (4 arrays of 8, or 8 colours).
+            EXPECT_EQ(out.unwritten(), 32u) << samplerName(s) << " " << describeSpan(a) << ": a float was written";
           }
         }
       }

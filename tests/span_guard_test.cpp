@@ -168,9 +168,7 @@ TEST_P(SpanGuard, SpansThatLoadNothingReadNoTexel) {
   }
   std::printf("%llu spans that load nothing ran on inaccessible texels, %llu of them zero fills\n",
               static_cast<unsigned long long>(spans), static_cast<unsigned long long>(zeroFills));
-  if (routine(17) != nullptr) {
-    EXPECT_GT(zeroFills, 500u);
-  }
+  EXPECT_GT(zeroFills, 500u);
 }
 
 // One row, and one column, of 2^24 + 3 texels, flush against the page after
