@@ -38,19 +38,9 @@ struct PixelTaps {
   int32_t i0, i1, j0, j1;
   float wx, wy;
 };
-struct AxisTap {
-  int32_t first, second;
-  float w;
-};
-AxisTap axisTap(float p) {
-  const float u = p + -0.5f;
-  const float f = floorExact(u);
-  const int32_t i0 = roundToInt(f);
-  return {i0, u != f ? wrappingAdd(i0, 1) : i0, u - f};
-}
 PixelTaps pixelTaps(float x, float y) {
-  const AxisTap a = axisTap(x), b = axisTap(y);
-  return {a.first, a.second, b.first, b.second, a.w, b.w};
+  const AxisTaps a = tapsAt(x), b = tapsAt(y);
+  return {a.i0, a.i1, b.i0, b.i1, a.w, b.w};
 }
 
 bool tapOutside(int32_t tap, int32_t maxIndex) { return tap < 0 || tap > maxIndex; }

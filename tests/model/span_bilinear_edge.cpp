@@ -46,14 +46,8 @@ struct GeneralAxis {
   float w;
 };
 GeneralAxis generalAxis(float p, float size, int32_t maxIndex) {
-  p = maxOf(minOf(p, size), 0.0f);
-  const float u = p + -0.5f;
-  const float f = floorExact(u);
-  const float w = u - f;
-  const int32_t F = roundToInt(f);
-  const int32_t i0 = minOf(maxOf(F, 0), maxIndex);
-  const int32_t i1 = minOf(u != f ? wrappingAdd(F, 1) : F, maxIndex);
-  return {i0, i1, w};
+  const AxisTaps a = tapsAt(maxOf(minOf(p, size), 0.0f));
+  return {minOf(maxOf(a.i0, 0), maxIndex), minOf(a.i1, maxIndex), a.w};
 }
 
 Colour generalPixel(Span& span, float x, float y) {

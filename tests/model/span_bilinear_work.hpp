@@ -9,9 +9,10 @@
 
 namespace model::bilinear {
 
-inline int32_t wrappingAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+// The taps and weight of a bilinear position p along one axis, unbounded:
+// u = p + (-0.5), f = floor(u), i0 = int(f), i1 = i0 + 1 (wrapping) unless u
+// is integral, w = u - f.
+AxisTaps tapsAt(float p);
 
 // A texel word (R, G, 0, 0xFF), each byte converted and scaled.
 inline Colour decodeTexel(Texel t) {
