@@ -166,11 +166,8 @@ void horizontalPath(Span& span) {
   const BilinearSetup& s = span.s;
   const uint64_t G = s.groups;
   if (G == 0) return;
-  const HorizontalGroups h{s.startTap[0], s.step[0], s.axis[0].spread, s.width};
-  auto edge = [&](uint64_t g, BilinearGroup kind) {
-    const GroupPositions p = span.freshPositions(g, true);
-    span.read4Group(g, p.x, p.y, kind);
-  };
+  const HorizontalGroups h = span.horizontalGroups();
+  auto edge = [&](uint64_t g, BilinearGroup kind) { span.read4Fresh(g, true, kind); };
   auto sampleAt = [&](uint64_t g) { return span.single(span.freshPositions(g, true).x[0]); };
 
   uint64_t g = 0;
@@ -196,13 +193,9 @@ void diagonalPath(Span& span) {
   const BilinearSetup& s = span.s;
   const uint64_t G = s.groups;
   BilinearTrace& trace = span.trace();
-  const DiagonalTaps d{s.startTap[0], s.startTap[1], s.step[0], s.step[1], s.axis[0].spread, s.axis[1].spread,
-                       s.width, s.height, quadrantOf(trace.path)};
+  const DiagonalTaps d = span.diagonalTaps();
   trace.kind = d.kx == 1 ? LoopKind::PairGather : LoopKind::SingleGather;
-  auto fourPixelRead = [&](uint64_t g, BilinearGroup kind) {
-    const GroupPositions p = span.freshPositions(g, false);
-    span.read4Group(g, p.x, p.y, kind);
-  };
+  auto fourPixelRead = [&](uint64_t g, BilinearGroup kind) { span.read4Fresh(g, false, kind); };
   uint64_t g = 0;
   while (g < G && !d.nearTest(g)) fourPixelRead(g++, BilinearGroup::LeadingRead);
   if (g < G && d.farTest(g)) g = diagonalRun(span, d, g);
