@@ -401,7 +401,7 @@ GroupKind groupKindOf(BilinearGroup group) {
 // reads it calls too.
 SpanResult bilinearAsSpanResult(const ImageDescriptor& image, unsigned sampler, Layout layout, const SpanArgs& args) {
   const bool border = sampler == 17;
-  BilinearSpanResult b = border ? bilinearBorderSpan(image, layout, args) : bilinearEdgeSpan(image, layout, args);
+  BilinearSpanResult b = bilinearSpan(sampler, image, layout, args);
   SpanResult r{std::move(b.output), {}};
   r.trace.path = border ? SpanPath::BilinearClampBorder : SpanPath::BilinearClampEdge;
   r.trace.read4Calls = b.trace.read4Calls;

@@ -15,21 +15,6 @@ constexpr float kOriginLimit = 1073741824.0f;  // 2^30
 constexpr float kLastIndexWeight = 0x1p-23f;
 constexpr float kNearOrigin = 0x1p23f;
 
-int32_t wrappingAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-AxisTaps originTaps(float o) {
-  AxisTaps a;
-  a.u = o + -0.5f;
-  a.f = floorExact(a.u);
-  a.w = a.u - a.f;
-  a.i0 = roundToInt(a.f);
-  a.i1 = a.u != a.f ? wrappingAdd(a.i0, 1) : a.i0;
-  a.spread = a.u != a.f ? 1 : 0;
-  return a;
-}
-
 // The taps i0 + s * m and i0 + s * m + spread of the span's first and last
 // pixel (the 4G pixels, the entries past count included) within int32.
 bool tapsWithinInt32(float o, int32_t step, const SpanArgs& args, uint64_t groups) {
@@ -80,7 +65,7 @@ BilinearSetup bilinearSetup(const unorm8_rgx::ImageDescriptor& image, const Span
     // Taps mean something only for an origin near 0 and pixel indices near 0.
     s.tapsFit[a] = s.originNear[a] && s.indicesNear && tapsWithinInt32(o, s.step[a], args, s.groups);
     s.qualified[a] = s.fractionBelowBound[a] && s.originNear[a] && s.indicesNear && s.tapsFit[a];
-    s.axis[a] = originTaps(o);
+    s.axis[a] = bilinear::tapsAt(o);
     s.startTap[a] = static_cast<int64_t>(s.axis[a].i0) + static_cast<int64_t>(s.step[a]) * args.firstIndex;
   }
   return s;
@@ -507,6 +492,17 @@ SpanOutput bilinearGeneralPath(unsigned sampler, const unorm8_rgx::ImageDescript
 
 namespace bilinear {
 
+AxisTaps tapsAt(float p) {
+  AxisTaps a;
+  a.u = p + -0.5f;
+  a.f = floorExact(a.u);
+  a.w = a.u - a.f;
+  a.i0 = roundToInt(a.f);
+  a.i1 = a.u != a.f ? static_cast<int32_t>(static_cast<uint32_t>(a.i0) + 1u) : a.i0;
+  a.spread = a.u != a.f ? 1 : 0;
+  return a;
+}
+
 Texel Work::texel(int64_t column, int64_t row) {
   if (column < 0 || column > s.maxIndex[0] || row < 0 || row > s.maxIndex[1]) {
     trace().loadedOutside = true;
@@ -569,14 +565,10 @@ void RowWalk::runGroup() {
   };
   Colour pixels[4];
   for (int k = 0; k < 4; ++k) {
-    const float u = x[k] + -0.5f;
-    const float f = floorExact(u);
-    const float w = u - f;
-    const int32_t c0 = roundToInt(f);
-    const int32_t c1 = u != f ? wrappingAdd(c0, 1) : c0;
-    const int32_t col0 = minOf(c0, maxX), col1 = minOf(c1, maxX);
-    const Colour top = rowValue(row, col0, col1, w);
-    pixels[k] = twoRows ? lerpColour(top, rowValue(row + 1, col0, col1, w), wy) : top;
+    const AxisTaps a = tapsAt(x[k]);
+    const int32_t col0 = minOf(a.i0, maxX), col1 = minOf(a.i1, maxX);
+    const Colour top = rowValue(row, col0, col1, a.w);
+    pixels[k] = twoRows ? lerpColour(top, rowValue(row + 1, col0, col1, a.w), wy) : top;
   }
   work.countLoads(twoRows ? 16 : 8);
   storeGroup(work.r.output, g, pixels);

@@ -38,19 +38,9 @@ struct PixelTaps {
   int32_t i0, i1, j0, j1;
   float wx, wy;
 };
-struct AxisTap {
-  int32_t first, second;
-  float w;
-};
-AxisTap axisTap(float p) {
-  const float u = p + -0.5f;
-  const float f = floorExact(u);
-  const int32_t i0 = roundToInt(f);
-  return {i0, u != f ? wrappingAdd(i0, 1) : i0, u - f};
-}
 PixelTaps pixelTaps(float x, float y) {
-  const AxisTap a = axisTap(x), b = axisTap(y);
-  return {a.first, a.second, b.first, b.second, a.w, b.w};
+  const AxisTaps a = tapsAt(x), b = tapsAt(y);
+  return {a.i0, a.i1, b.i0, b.i1, a.w, b.w};
 }
 
 bool tapOutside(int32_t tap, int32_t maxIndex) { return tap < 0 || tap > maxIndex; }
@@ -283,11 +273,8 @@ uint64_t insideRun(Span& span, const HorizontalGroups& h, uint64_t g0) {
 void horizontalPath(Span& span) {
   const BilinearSetup& s = span.s;
   const uint64_t G = s.groups;
-  const HorizontalGroups h{s.startTap[0], s.step[0], s.axis[0].spread, s.width};
-  auto edge = [&](uint64_t g, BilinearGroup kind) {
-    const GroupPositions p = span.freshPositions(g, true);
-    span.read4Group(g, p.x, p.y, kind);
-  };
+  const HorizontalGroups h = span.horizontalGroups();
+  auto edge = [&](uint64_t g, BilinearGroup kind) { span.read4Fresh(g, true, kind); };
   uint64_t g = 0;
   while (g < G && h.beforeNearEdge(g)) span.zero(g++, BilinearGroup::LeadingZero);
   if (g < G && s.width > 0 && h.straddlesNearEdge(g)) edge(g++, BilinearGroup::NearEdge);
@@ -307,14 +294,10 @@ void diagonalPath(Span& span) {
   const BilinearSetup& s = span.s;
   const uint64_t G = s.groups;
   BilinearTrace& trace = span.trace();
-  const DiagonalTaps d{s.startTap[0], s.startTap[1], s.step[0], s.step[1], s.axis[0].spread, s.axis[1].spread,
-                       s.width, s.height, quadrantOf(trace.path)};
+  const DiagonalTaps d = span.diagonalTaps();
   const bool leftward = (d.quadrant & 1) != 0;
   trace.kind = d.kx == 1 ? LoopKind::PairGather : LoopKind::SingleGather;
-  auto edge = [&](uint64_t g, BilinearGroup kind) {
-    const GroupPositions p = span.freshPositions(g, false);
-    span.read4Group(g, p.x, p.y, kind);
-  };
+  auto edge = [&](uint64_t g, BilinearGroup kind) { span.read4Fresh(g, false, kind); };
   uint64_t g = 0;
   while (g < G && d.nearOutsideY(g)) span.zero(g++, BilinearGroup::LeadingZero);
   while (g < G && d.nearOutsideX(g)) span.zero(g++, BilinearGroup::LeadingZeroX);

@@ -46,14 +46,8 @@ struct GeneralAxis {
   float w;
 };
 GeneralAxis generalAxis(float p, float size, int32_t maxIndex) {
-  p = maxOf(minOf(p, size), 0.0f);
-  const float u = p + -0.5f;
-  const float f = floorExact(u);
-  const float w = u - f;
-  const int32_t F = roundToInt(f);
-  const int32_t i0 = minOf(maxOf(F, 0), maxIndex);
-  const int32_t i1 = minOf(u != f ? wrappingAdd(F, 1) : F, maxIndex);
-  return {i0, i1, w};
+  const AxisTaps a = tapsAt(maxOf(minOf(p, size), 0.0f));
+  return {minOf(maxOf(a.i0, 0), maxIndex), minOf(a.i1, maxIndex), a.w};
 }
 
 Colour generalPixel(Span& span, float x, float y) {
@@ -172,11 +166,8 @@ void horizontalPath(Span& span) {
   const BilinearSetup& s = span.s;
   const uint64_t G = s.groups;
   if (G == 0) return;
-  const HorizontalGroups h{s.startTap[0], s.step[0], s.axis[0].spread, s.width};
-  auto edge = [&](uint64_t g, BilinearGroup kind) {
-    const GroupPositions p = span.freshPositions(g, true);
-    span.read4Group(g, p.x, p.y, kind);
-  };
+  const HorizontalGroups h = span.horizontalGroups();
+  auto edge = [&](uint64_t g, BilinearGroup kind) { span.read4Fresh(g, true, kind); };
   auto sampleAt = [&](uint64_t g) { return span.single(span.freshPositions(g, true).x[0]); };
 
   uint64_t g = 0;
@@ -202,13 +193,9 @@ void diagonalPath(Span& span) {
   const BilinearSetup& s = span.s;
   const uint64_t G = s.groups;
   BilinearTrace& trace = span.trace();
-  const DiagonalTaps d{s.startTap[0], s.startTap[1], s.step[0], s.step[1], s.axis[0].spread, s.axis[1].spread,
-                       s.width, s.height, quadrantOf(trace.path)};
+  const DiagonalTaps d = span.diagonalTaps();
   trace.kind = d.kx == 1 ? LoopKind::PairGather : LoopKind::SingleGather;
-  auto fourPixelRead = [&](uint64_t g, BilinearGroup kind) {
-    const GroupPositions p = span.freshPositions(g, false);
-    span.read4Group(g, p.x, p.y, kind);
-  };
+  auto fourPixelRead = [&](uint64_t g, BilinearGroup kind) { span.read4Fresh(g, false, kind); };
   uint64_t g = 0;
   while (g < G && !d.nearTest(g)) fourPixelRead(g++, BilinearGroup::LeadingRead);
   if (g < G && d.farTest(g)) g = diagonalRun(span, d, g);

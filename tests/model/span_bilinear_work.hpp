@@ -9,9 +9,10 @@
 
 namespace model::bilinear {
 
-inline int32_t wrappingAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+// The taps and weight of a bilinear position p along one axis, unbounded:
+// u = p + (-0.5), f = floor(u), i0 = int(f), i1 = i0 + 1 (wrapping) unless u
+// is integral, w = u - f.
+AxisTaps tapsAt(float p);
 
 // A texel word (R, G, 0, 0xFF), each byte converted and scaled.
 inline Colour decodeTexel(Texel t) {
@@ -58,6 +59,18 @@ struct Work {
   // The pixels' fresh positions dx * float(firstIndex + 4g + k) + o, and y
   // = o.y along a row.
   GroupPositions freshPositions(uint64_t g, bool rowOnly) const;
+  // The four-pixel read at the fresh positions, stored as group g.
+  void read4Fresh(uint64_t g, bool rowOnly, BilinearGroup kind) {
+    const GroupPositions p = freshPositions(g, rowOnly);
+    read4Group(g, p.x, p.y, kind);
+  }
+  // The region tests of a horizontal span and of a diagonal one (its
+  // quadrant from the path the decision chose).
+  HorizontalGroups horizontalGroups() const { return {s.startTap[0], s.step[0], s.axis[0].spread, s.width}; }
+  DiagonalTaps diagonalTaps() const {
+    return {s.startTap[0], s.startTap[1], s.step[0], s.step[1], s.axis[0].spread, s.axis[1].spread,
+            s.width,       s.height,      quadrantOf(r.trace.path)};
+  }
   // The running index's positions, x and y.
   GroupPositions runningPositions(const PixelIndex& t) const;
 };

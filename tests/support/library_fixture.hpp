@@ -26,8 +26,9 @@ using unorm8_rgx::host::Tables;
 Tables tablesOf(Build build);
 
 // The table of a layout of either model (transposed, or plain for
-// interleaved), its name, and the routine of sampler s of a family whose blocks start
-// at those slots in the two tables (null while nobody has built it).
+// interleaved), its name, and the routine of sampler s of a family whose
+// blocks start at those slots in the two tables (null in a library that
+// lacks it).
 template <class Layout>
 Table tableOf(Layout layout) {
   return layout == Layout::Transposed ? Table::Transposed : Table::Plain;

@@ -19,7 +19,7 @@ struct Coords3 {
   float x[4], y[4], z[4];
 };
 
-// The routine of sampler s in a layout (null while nobody has built it).
+// The routine of sampler s in a layout (null in a library that lacks it).
 const void* read4_3dRoutine(const Tables& tables, unsigned samplerIndex, model::Layout layout);
 
 unorm8_rgx::host::Floats16 callRead4_3d(Build build, const void* routine, const unorm8_rgx::ImageDescriptor* image,

@@ -24,9 +24,8 @@ std::string checkSpanAgainstModel(Build build, const void* routine, Layout layou
   const std::string trace = sampler == 17 || sampler == 18
                                 ? model::describeBilinearTrace(model::bilinearSpan(sampler, *image.descriptor(), layout, args).trace)
                                 : describeTrace(want.trace);
-  return broken + "\n  " + unorm8_rgx::host::buildName(build) + " " +
-         (layout == Layout::Transposed ? "transposed" : "interleaved") + ", " + samplerName(sampler) + ", " +
-         shapeName(image.shape()) + "\n  " + describeSpan(args) + "\n  model: " + trace;
+  return broken + "\n  " + unorm8_rgx::host::buildName(build) + " " + layoutName(layout) + ", " +
+         samplerName(sampler) + ", " + shapeName(image.shape()) + "\n  " + describeSpan(args) + "\n  model: " + trace;
 }
 
 model::SpanOutput callSpanInto(Build build, Layout layout, unsigned sampler, const TestImage& image,
