@@ -98,7 +98,10 @@ std::string joined(const std::vector<std::string>& names) {
 std::string nameInSlot(const void* routine) {
   if (routine == nullptr) return "";
   const std::vector<std::string> names = functionNamesAt(routine);
-  return names.size() == 1 ? names[0] : "{" + joined(names) + "}";
+  if (names.size() == 1) return names[0];
+  std::string described = "{";  // built in place: GCC 12 warns falsely on "{" + string&&
+  described += joined(names);
+  return described + "}";
 }
 
 // ---------------------------------------------------------------------------
