@@ -434,7 +434,7 @@ TEST(SpanBilinearModel, RandomSpansReachEveryPathAndLoopKind) {
       ++spans;
       const std::string l = std::string(layoutName(layout)) + ", ";
       ++seen[l + "path: " + model::pathName(t.path)];
-      if (t.path == BilinearPath::HorizontalRight || t.path == BilinearPath::HorizontalLeft) {
+      if (model::isHorizontal(t.path)) {
         const std::string d = t.path == BilinearPath::HorizontalRight ? "rightward " : "leftward ";
         if (t.kind != LoopKind::None) ++seen[l + "kind: " + d + model::loopKindName(t.kind)];
         if (t.windowEnd != WindowEnd::None) ++seen[l + "window: " + d + model::windowEndName(t.windowEnd)];

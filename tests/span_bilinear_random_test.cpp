@@ -25,6 +25,7 @@ namespace {
 namespace h = unorm8_rgx::host;
 using model::BilinearGroup;
 using model::BilinearPath;
+using model::isConstantRow;
 
 // The random spans of each sampler's tests: drawBilinearSpan's for clamp to
 // edge, drawBorderSpan's for clamp to border.
@@ -45,7 +46,6 @@ void report(int& failures, unsigned sampler, const std::string& broken, const Te
                 << describeSpan(a) << more;
 }
 
-bool isConstantRow(model::BilinearPath p) { return p == BilinearPath::ConstantRowRight || p == BilinearPath::ConstantRowLeft; }
 
 class SpanBilinearRandom : public SpanTest {};
 

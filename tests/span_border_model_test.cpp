@@ -26,6 +26,8 @@ namespace {
 
 using model::BilinearGroup;
 using model::BilinearPath;
+using model::isConstantRow;
+using model::isHorizontal;
 using model::LoopKind;
 using model::PassForm;
 using model::WindowEnd;
@@ -33,8 +35,6 @@ using model::WindowEnd;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-bool isConstantRow(BilinearPath p) { return p == BilinearPath::ConstantRowRight || p == BilinearPath::ConstantRowLeft; }
-bool isHorizontal(BilinearPath p) { return p == BilinearPath::HorizontalRight || p == BilinearPath::HorizontalLeft; }
 bool isZero(BilinearGroup g) {
   return g == BilinearGroup::ZeroFill || g == BilinearGroup::LeadingZero || g == BilinearGroup::LeadingZeroX ||
          g == BilinearGroup::TrailingZero;

@@ -52,11 +52,6 @@ class SpanGuard : public SpanTest {
   }
 };
 
-template <class T, std::size_t N>
-T pick(Rng& rng, const T (&items)[N]) {
-  return items[rng() % N];
-}
-
 float hostileFloat(Rng& rng, float extent) {
   static const float kHostile[] = {kNaN, kInf, -kInf, 3.0e38f, -3.0e38f, 1.0f, -1.0f, 0.0f, -0.0f, 1.0e10f, -1.0e10f,
                                    2147483648.0f, -2147483648.0f, 16777216.0f, 67108864.0f, -67108864.0f};

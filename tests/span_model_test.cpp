@@ -166,7 +166,7 @@ TEST(SpanModel, KeepsEveryStatementOfTheEdgeCaseTable) {
         if (!statementsApply(c, s, layout)) continue;
         const std::string broken = spanTraceViolations(c, s, r.trace) + spanCaseViolations(c, s, image, r.output);
         EXPECT_EQ(broken, "") << c.name << " [sampler " << s << ", "
-                              << (layout == Layout::Transposed ? "transposed" : "interleaved") << "]\n  "
+                              << layoutName(layout) << "]\n  "
                               << describeTrace(r.trace);
       }
     }
@@ -212,7 +212,7 @@ TEST(SpanModel, RandomSpansReachEveryPathAndGroupKind) {
           ++spans;
           ASSERT_FALSE(r.trace.loadedOutside) << describeSpan(a) << "\n  " << describeTrace(r.trace);
           const std::string member = std::string(s == 1 ? "unnormalized " : "normalized ") +
-                                     (layout == Layout::Transposed ? "transposed" : "interleaved");
+                                     layoutName(layout);
           ++seen[member + ": " + model::pathName(r.trace.path)];
           if (!r.trace.unitStep) ++seen[member + ": unit-step test failed"];
           if (r.trace.unitStep && !r.trace.indicesInRange) ++seen[member + ": indices beyond 2^24, per group"];

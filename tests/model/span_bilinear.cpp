@@ -88,6 +88,12 @@ BilinearPath chooseBilinearPath(const BilinearSetup& s, float dx) {
 }
 
 bool isDiagonal(BilinearPath path) { return quadrantOf(path) >= 0; }
+bool isConstantRow(BilinearPath path) {
+  return path == BilinearPath::ConstantRowRight || path == BilinearPath::ConstantRowLeft;
+}
+bool isHorizontal(BilinearPath path) {
+  return path == BilinearPath::HorizontalRight || path == BilinearPath::HorizontalLeft;
+}
 
 int quadrantOf(BilinearPath path) {
   const int q = static_cast<int>(path) - static_cast<int>(BilinearPath::Diagonal0);

@@ -96,6 +96,8 @@ const char* pathName(BilinearPath path);
 // quadrant (sx < 0) + 2 (sy < 0); then by sx: rightward, leftward, constant.
 BilinearPath chooseBilinearPath(const BilinearSetup& setup, float dx);
 bool isDiagonal(BilinearPath path);
+bool isConstantRow(BilinearPath path);
+bool isHorizontal(BilinearPath path);
 int quadrantOf(BilinearPath path);
 
 // ---------------------------------------------------------------------------

@@ -10,11 +10,6 @@ namespace {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-template <class T, std::size_t N>
-T pick(Rng& rng, const T (&items)[N]) {
-  return items[rng() % N];
-}
-
 uint64_t drawCount(Rng& rng) {
   switch (rng() % 20) {
     case 0: return 0;
