@@ -42,10 +42,16 @@ int main(int argc, char** argv) {
     for (unsigned k = 0; k < slots.size(); ++k) print(k, slots[k], *build);
     return 0;
   }
-  char* end = nullptr;
-  const unsigned long k = std::strtoul(argv[3], &end, 10);
-  if (end == argv[3] || *end != '\0' || k >= slots.size()) {
-    std::fprintf(stderr, "slot-names: %s has slots 0 to %zu\n", layout.name, slots.size() - 1);
+  const std::string slot = argv[3];
+  const std::string tableName = layout.name + std::string(h::buildName(*build));
+  if (slot.empty() || slot.find_first_not_of("0123456789") != std::string::npos) {
+    std::fprintf(stderr, "slot-names: '%s' is not a slot number\n", slot.c_str());
+    return 2;
+  }
+  // Digits only, so strtoul cannot fail; past ULONG_MAX it gives ULONG_MAX.
+  const unsigned long k = std::strtoul(slot.c_str(), nullptr, 10);
+  if (k >= slots.size()) {
+    std::fprintf(stderr, "slot-names: %s has slots 0 to %zu\n", tableName.c_str(), slots.size() - 1);
     return 2;
   }
   print(static_cast<unsigned>(k), slots[k], *build);
