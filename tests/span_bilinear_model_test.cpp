@@ -119,11 +119,13 @@ TEST(SpanBilinearModelEntry, ExactTapChecks) {
        true},
       {"origin (2^24, 0.5), step (2048, 0), firstIndex -8196", makeSpan(0x1p24f, 0.5f, 2048.0f, 0.0f, -8196, 16), false,
        true, true},
-      {"|o| just below 2^23", makeSpan(0x1p23f - 0.5f, 0.5f, 1.0f, 0.0f, 0, 4), true, true, true},
+      // Within |o| < 2^23 and the index limit, but past the positions' bound.
+      {"|o| just below 2^23", makeSpan(0x1p23f - 0.5f, 0.5f, 1.0f, 0.0f, 0, 4), false, true, true},
+      {"|o| 2^22 - 0.5", makeSpan(0x1p22f - 0.5f, 0.5f, 1.0f, 0.0f, 0, 4), true, true, true},
       {"|o| = 2^23", makeSpan(0x1p23f, 0.5f, 1.0f, 0.0f, 0, 4), false, true, true},
       {"origin NaN", makeSpan(kNaN, 0.5f, 1.0f, 0.0f, 0, 4), false, true, true},
       // N 0 and bound 1 with pixel indices from -2^24, and from one below.
-      {"the first index -2^24", makeSpan(2.5f, 0.5f, 1.0f, 0.0f, -(1 << 24), (1u << 24) + 1), true, true, true},
+      {"the first index -2^24", makeSpan(2.5f, 0.5f, 1.0f, 0.0f, -(1 << 24), (1u << 24) + 1), false, true, true},
       {"the first index -2^24 - 1", makeSpan(2.5f, 0.5f, 1.0f, 0.0f, -(1 << 24) - 1, (1u << 24) + 2), false, false, true},
       {"firstIndex -2^31, count 2^31 + 1: N 0", makeSpan(2.5f, 0.5f, 1.0f, 0.0f, INT32_MIN, (1u << 31) + 1), false, false,
        true},

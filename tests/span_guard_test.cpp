@@ -166,34 +166,51 @@ TEST_P(SpanGuard, SpansThatLoadNothingReadNoTexel) {
   EXPECT_GT(zeroFills, 500u);
 }
 
+// The widest extent whose last texels a whole-step run still reaches: runs
+// take only spans whose positions stay below 2^23, so beyond this the
+// texels past the runs' reach are read by the four-pixel read alone.
+constexpr int32_t kRunReach = (1 << 23) - 64;
+
 // One row, and one column, of 2^24 + 3 texels, flush against the page after
 // them (and before them): the extent rounds to 2^24 + 4 in single precision,
-// so positions below it reach a column or row one past the last. Unit-step
-// runs that followed their positions alone would load past the image here.
+// so positions below it reach a column or row one past the last; the unit-
+// step runs stay below 2^23 and every span reaching further is read group by
+// group. A row of 2^23 - 64 texels, whose last columns the runs do reach
+// (from origins with fine fractions and pixel indices near its end). Every
+// walk's entries are the generic loop's.
 TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
   const int32_t kBig = (1 << 24) + 3;
   const float two23 = 0x1p23f, two24 = 0x1p24f;
-  int capped = 0, walksApart = 0;
-  for (const ImageShape& shape : {ImageShape{ImageKind::D2, kBig, 1, 1, 0, 0}, ImageShape{ImageKind::D2, 1, kBig, 1, 0, 0}}) {
+  int walksApart = 0, runsToTheEnd = 0, walksPast2To23 = 0;
+  const ImageShape shapes[] = {{ImageKind::D2, kBig, 1, 1, 0, 0}, {ImageKind::D2, 1, kBig, 1, 0, 0},
+                               {ImageKind::D2, kRunReach, 1, 1, 0, 0}};
+  for (const ImageShape& shape : shapes) {
     for (Placement placement : {Placement::AtEnd, Placement::AtStart}) {
       TestImage image(shape, placement);
       Rng rng(8000);
       image.fillRandom(rng);
-      const bool alongX = shape.width == kBig;
+      const bool alongX = shape.width > 1;
+      const bool reachable = shape.width == kRunReach;
       std::vector<model::SpanArgs> spans;
       auto unit = [](float x0, float y0, int32_t first, uint64_t count) {
         model::SpanArgs a;
         a.origin[0] = x0, a.origin[1] = y0, a.step[0] = 1.0f, a.firstIndex = first, a.count = count;
         return a;
       };
-      if (alongX) {
+      if (reachable) {
+        // Origins with fractions fine enough to pass the positions' bound
+        // there, indices to the last texels and past them.
+        for (float x0 : {0.0f, 0x1p-22f, 0x1p-20f, 0x1p-18f}) {
+          for (int32_t before = -6; before <= 40; ++before) {
+            for (uint64_t count : {1u, 4u, 5u, 8u, 13u}) spans.push_back(unit(x0, 0.5f, kRunReach - before, count));
+          }
+        }
+      } else if (alongX) {
         // A tested run whose first column rounds up by half a texel; a
         // counted run whose length reaches the extent as rounded.
         spans.push_back(unit(two23 - 0.5f, 0.5f, (1 << 23) - 4, 8));
         spans.push_back(unit(two24 - 4.0f, 0.5f, 0, 16));
-        // Pixel indices up to 2^24 and one past it, with positions that round:
-        // the walk's entries differ from the generic loop's, which the
-        // span takes once an index passes 2^24.
+        // Pixel indices up to 2^24 and one past it, with positions that round.
         for (float x0 : {0.5f, 0.25f, 0.75f, 1.5f}) {
           for (int32_t before = 3; before <= 12; ++before) {
             for (uint64_t count : {1u, 4u, 5u, 8u}) spans.push_back(unit(x0, 0.5f, (1 << 24) - before, count));
@@ -211,9 +228,10 @@ TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
           }
         }
       }
+      const float extent = static_cast<float>(alongX ? shape.width : shape.height);
       for (int n = 0; n < 300; ++n) {  // any step, near the far end of the long axis
         model::SpanArgs a;
-        const float end = two24 + static_cast<float>(uniformInt(rng, -40, 4));
+        const float end = extent + static_cast<float>(uniformInt(rng, -40, 4));
         a.origin[alongX ? 0 : 1] = end + pick(rng, {0.0f, 0.5f, -0.5f, 0.25f});
         a.origin[alongX ? 1 : 0] = pick(rng, {0.0f, 0.5f, 0.999f, -0.5f});
         a.step[alongX ? 0 : 1] = pick(rng, {1.0f, 0.5f, 2.0f, -1.0f, 0.25f, 3.0f});
@@ -237,18 +255,25 @@ TEST_P(SpanGuard, ExtentsOf2To24Plus3LoadNothingOutside) {
           if (!model::isGenericLoop(s)) {
             ASSERT_FALSE(want.trace.loadedOutside) << describeSpan(a);  // the runs stay inside the row
           }
-          capped += want.trace.runCapped ? 1 : 0;
-          if (s == 1 && want.trace.path == model::SpanPath::UnitStepWalk &&
-              !compareSpan(want.output, model::genericSpan(*image.descriptor(), s, layout(), a).output).empty()) {
+          ASSERT_FALSE(want.trace.runCapped) << describeSpan(a) << ": a run past its positions";
+          if (s != 1 || want.trace.path != model::SpanPath::UnitStepWalk) continue;
+          if (!compareSpan(want.output, model::genericSpan(*image.descriptor(), s, layout(), a).output).empty()) {
             ++walksApart;
+          }
+          const uint64_t groups = want.trace.kinds.size();
+          for (uint64_t g = 0; g < groups; ++g) {
+            if (want.trace.kinds[g] != model::GroupKind::Run) continue;
+            const int64_t lastIndex = int64_t{a.firstIndex} + 4 * static_cast<int64_t>(g) + 3;
+            if (lastIndex >= (1 << 23)) ++walksPast2To23;
+            if (reachable && lastIndex + static_cast<int64_t>(a.origin[0]) >= kRunReach - 4) ++runsToTheEnd;
           }
         }
       }
     }
   }
-  // The spans above do reach the caps.
-  EXPECT_GT(capped, 0);
-  EXPECT_GT(walksApart, 0);
+  EXPECT_EQ(walksApart, 0);
+  EXPECT_EQ(walksPast2To23, 0);
+  EXPECT_GT(runsToTheEnd, 0) << "no run read the last four texels of the row of 2^23 - 64";
 }
 
 // The bilinear span reads on the small guard-paged images, flush against the
@@ -274,11 +299,12 @@ TEST_P(SpanGuard, BilinearSpansTouchNothingAroundTheImage) {
 }
 
 // One row, and one column, of 2^24 + 3 texels, flush against a guard page:
-// the run paths near the far end (steps of 2, 3 and 7 texels, whose pixel
-// indices stay within 2^24 with |o| below 2^23), the constant-row path and
-// the general path at and past the last texel, the fills, zeros and edge
-// groups beyond it; and a row of 2^25 texels, whose last column 2^25 - 1
-// has no float of its own, with constant-row spans reaching it. Groups
+// spans near the far end (steps of 2, 3 and 7 texels), which the positions'
+// bound sends to the constant-row and the general path, at and past the last
+// texel, the fills, zeros and edge groups beyond it; one row and one column
+// of 2^23 - 64 texels, whose last eight texels the run paths reach (from
+// origins with fine fractions); and a row of 2^25 texels, whose last column
+// 2^25 - 1 has no float of its own, with constant-row spans reaching it. Groups
 // whose callee the model does not cover at these extents are compared with
 // the library's own single-pixel and four-pixel reads; no load may leave
 // the image.
@@ -314,9 +340,36 @@ TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
                                         : tap);
           }
         }
-        if (reach >= kHugeExtent - 8) ++paths["run reaching the last eight texels"];
+        if (reach >= (1 << 23)) ++paths["run past 2^23"];
+        if (reach >= kRunReach - 8) ++paths["run reaching the last eight texels"];
       }
     };
+    for (const int along : {0, 1}) {  // the runs' reach: their last texels flush against the guard page
+      const int across = 1 - along;
+      const ImageShape shape = along == 0 ? ImageShape{ImageKind::D2, kRunReach, 1, 1, 0, 0}
+                                          : ImageShape{ImageKind::D2, 1, kRunReach, 1, 0, 0};
+      for (Placement placement : {Placement::AtEnd, Placement::AtStart}) {
+        const auto image = makeHugeImage(shape, placement, rng);
+        std::vector<model::SpanArgs> spans;
+        for (int32_t step : {1, 2, 3, 7, -1, -2, -3, -7}) {
+          for (float fraction : {0.0f, 0x1p-20f, 0x1p-19f}) {
+            for (int n = 0; n < 8; ++n) {
+              // Pixel indices that take the taps to the far end, rightward
+              // towards it or leftward from it.
+              model::SpanArgs a;
+              const int32_t target = kRunReach - 1 - uniformInt(rng, 0, step > 0 ? 24 : 2) * (step > 0 ? step : 1);
+              a.origin[along] = 0.5f + fraction, a.origin[across] = 0.5f;
+              a.step[along] = static_cast<float>(step);
+              a.step[across] = along == 0 ? 0.0f : static_cast<float>(uniformInt(rng, -1, 1));
+              a.firstIndex = step > 0 ? (target - 4 * 8 * step) / step : target / step;
+              a.count = 1 + rng() % 40;
+              spans.push_back(a);
+            }
+          }
+        }
+        run(*image, spans, along, std::string("a 2D image of 2^23 - 64 texels along ") + (along == 0 ? "x" : "y"));
+      }
+    }
     for (const HugeAxisImage& huge : hugeAxisImages(ImageKind::D2)) {
       for (Placement placement : {Placement::AtEnd, Placement::AtStart}) {
         const auto image = makeHugeImage(huge.shape, placement, rng);
@@ -386,6 +439,7 @@ TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
                           "run reaching the last eight texels"}) {
       EXPECT_GT(paths[p], 0) << samplerName(s) << ": " << p;
     }
+    EXPECT_EQ(paths["run past 2^23"], 0) << samplerName(s);
   }
 }
 

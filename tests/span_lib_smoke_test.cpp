@@ -164,26 +164,29 @@ TEST_P(SpanSmoke, NearestBorderWalks) {
     }
   }
   {
-    // Columns follow the address: pixel m reads column 2^12 - 20 + m.
-    TestImage image({ImageKind::D2, (1 << 12) + 32, 2});
-    image.fillRandom(rng);
-    std::vector<int32_t> cols;
-    for (int m = 0; m < 28; ++m) cols.push_back((1 << 12) - 20 + m);
+    // Positions that round onto the next column (pixel 20 lies at 4097 -
+    // 2^-12, whose float is 4097; in the second span the counted and the
+    // tested run once parted): each pixel reads the column of its own float
+    // position, in both layouts.
+    const auto ownColumns = [](float x0, int32_t first, int n) {
+      std::vector<int32_t> cols;
+      for (int m = 0; m < n; ++m) cols.push_back(static_cast<int32_t>(x0 + static_cast<float>(first + m)));
+      return cols;
+    };
+    TestImage wide({ImageKind::D2, (1 << 12) + 32, 2});
+    wide.fillRandom(rng);
+    const model::SpanArgs a = makeSpan(4096.0f - 0x1p-12f, 1.0f, 1.0f, 0.0f, -19, 26);
+    TestImage narrow({ImageKind::D2, 36, 1});
+    narrow.fillRandom(rng);
+    const float x0 = 8.0f - 0x1p-19f - 0x1p-21f;
+    const model::SpanArgs b = makeSpan(x0, 0.0f, 1.0f, 0.0f, 9, 20);
+    std::vector<int32_t> colsB = ownColumns(x0, 9, 20);
+    for (int32_t& c : colsB) c = c < 36 ? c : -1;
     for (Layout layout : kLayouts) {
-      expectColumns(build(), tables_, layout, 1, image, makeSpan(4096.0f - 0x1p-12f, 1.0f, 1.0f, 0.0f, -19, 26), 1,
-                    cols);
+      expectColumns(build(), tables_, layout, 1, wide, a, 1, ownColumns(4096.0f - 0x1p-12f, -19, 28));
+      expectColumns(build(), tables_, layout, 1, narrow, b, 0, colsB);
     }
-  }
-  {
-    // Counted run against tested run: pixels 16 to 19.
-    TestImage image({ImageKind::D2, 36, 1});
-    image.fillRandom(rng);
-    const model::SpanArgs a = makeSpan(8.0f - 0x1p-19f - 0x1p-21f, 0.0f, 1.0f, 0.0f, 9, 20);
-    std::vector<int32_t> tested, counted;
-    for (int m = 0; m < 20; ++m) tested.push_back(16 + m), counted.push_back(16 + m);
-    counted[16] = 33, counted[17] = 34, counted[18] = 35, counted[19] = -1;
-    expectColumns(build(), tables_, Layout::Transposed, 1, image, a, 0, counted);
-    expectColumns(build(), tables_, Layout::Interleaved, 1, image, a, 0, tested);
+    EXPECT_EQ(ownColumns(4096.0f - 0x1p-12f, -19, 28)[20], 4097);
   }
 }
 

@@ -153,6 +153,44 @@ TEST(SpanModelUnitStep, TestOfTheRulesExamples) {
   }
 }
 
+// Pm = ceil(|o|) + |s| M, M the largest |pixel index| of the 4G pixels, on
+// runtime-style spans; the bound takes firstIndex, the origin and the
+// entries past count in.
+TEST(SpanModelPositionBound, BoundAndTestOnSpansOfEveryKind) {
+  struct Case {
+    float o;
+    int32_t step, firstIndex;
+    uint64_t count;
+    int64_t pm;
+    float fraction;
+    bool keeps;
+  };
+  const float below1 = 1.0f - 0x1p-17f;
+  const Case cases[] = {
+      {below1, 1, 100, 50, 1 + 151, below1, false},          // 151 = 100 + 52 - 1
+      {0.5f, 1, 100, 50, 1 + 151, 0.5f, true},
+      {101.0f - 0x1p-17f, 1, 0, 40, 101 + 39, below1, false},
+      {-3.5f, -2, -10, 5, 4 + 2 * 10, 0.75f, true},          // M = |-10|: 4G - 1 = 7 ends at -3
+      {0.515625f, 5, 3355405, 4, 1 + 5 * int64_t{3355408}, 0.015625f, false},
+      {0.3f, 65536, 0, 32776, 1 + 65536 * int64_t{32775}, 0.8f, false},
+      {2.5f, 1, 0, uint64_t{1} << 23, 3 + (int64_t{1} << 23) - 1, 0.0f, false},
+      {2.5f, 1, 0, (uint64_t{1} << 23) - 8, 3 + (int64_t{1} << 23) - 9, 0.0f, true},
+      {-0.0f, 7, 0, 1, 0 + 7 * 3, 0.5f, true},
+      {0x1p22f, 1, 0, 4, (int64_t{1} << 22) + 3, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    model::SpanArgs a;
+    a.origin[0] = c.o, a.step[0] = static_cast<float>(c.step), a.firstIndex = c.firstIndex, a.count = c.count;
+    EXPECT_EQ(model::positionBound(c.o, c.step, a), c.pm) << describeSpan(a);
+    EXPECT_EQ(model::positionsKeepTheirTexel(c.o, c.fraction, c.step, a), c.keeps) << describeSpan(a);
+  }
+  model::SpanArgs none;  // count 0: no position to bound
+  EXPECT_TRUE(model::positionsKeepTheirTexel(0.5f, 0.999f, 1 << 30, none));
+  none.count = 1;
+  EXPECT_EQ(model::positionBound(kNaN, 1, none), int64_t{1} << 62);
+  EXPECT_FALSE(model::positionsKeepTheirTexel(kNaN, 0.0f, 1, none));
+}
+
 TEST(SpanModel, KeepsEveryStatementOfTheEdgeCaseTable) {
   for (const SpanCase& c : spanCases()) {
     TestImage image(c.shape);
@@ -196,7 +234,7 @@ TEST(SpanModel, PerGroupPathIsTheGenericLoop) {
 // Every path of the fast path and every kind of group is reached by the
 // random spans of the library tests; the column cap never acts while the
 // positions are exact and the image no wider than 2^23; nothing is loaded
-// outside the image.
+// outside the image; and every walk's entries are the generic loop's.
 TEST(SpanModel, RandomSpansReachEveryPathAndGroupKind) {
   std::map<std::string, uint64_t> seen;
   uint64_t spans = 0;
@@ -216,6 +254,7 @@ TEST(SpanModel, RandomSpansReachEveryPathAndGroupKind) {
           ++seen[member + ": " + model::pathName(r.trace.path)];
           if (!r.trace.unitStep) ++seen[member + ": unit-step test failed"];
           if (r.trace.unitStep && !r.trace.indicesInRange) ++seen[member + ": indices beyond 2^24, per group"];
+          if (r.trace.unitStep && !r.trace.ownTexels) ++seen[member + ": positions past their texels, per group"];
           if (r.trace.path == SpanPath::UnitStepWalk) {
             for (GroupKind k : {GroupKind::LeftZero, GroupKind::LeftEdge, GroupKind::Run, GroupKind::RightEdge,
                                 GroupKind::RightZero}) {
@@ -231,8 +270,10 @@ TEST(SpanModel, RandomSpansReachEveryPathAndGroupKind) {
       }
     }
   }
-  // Spans whose positions are not exact: the counted and the tested run part
-  // ways now and then (the library tests' seed and image).
+  // Spans with fine fractions, whose positions round: those that would take
+  // a run onto another texel than their own go group by group, so the
+  // counted and the tested run never part, nor either from the generic loop
+  // (the library tests' seed and image).
   {
     TestImage image(ImageShape{ImageKind::D2, 36, 3, 1, 0, 0});
     Rng rng(7100);
@@ -244,6 +285,8 @@ TEST(SpanModel, RandomSpansReachEveryPathAndGroupKind) {
       const model::SpanResult g = model::genericSpan(*image.descriptor(), 1, Layout::Interleaved, a);
       ++spans;
       ++seen["inexact unit-step spans"];
+      if (i.trace.path == SpanPath::UnitStepWalk) ++seen["inexact: walked"];
+      if (i.trace.unitStep && !i.trace.ownTexels) ++seen["inexact: positions past their texels, per group"];
       if (!compareSpan(model::inLayout(t.output, Layout::Interleaved), i.output).empty()) {
         ++seen["inexact: the counted and the tested run differ"];
       }
@@ -253,8 +296,10 @@ TEST(SpanModel, RandomSpansReachEveryPathAndGroupKind) {
   }
   std::printf("%llu random spans of the nearest clamp-to-border fast path:\n", static_cast<unsigned long long>(spans));
   for (const auto& [what, n] : seen) std::printf("  %-80s %8llu\n", what.c_str(), static_cast<unsigned long long>(n));
-  EXPECT_GT(seen["inexact: the counted and the tested run differ"], 0u);
-  EXPECT_GT(seen["inexact: the tested run differs from the generic loop"], 0u);
+  EXPECT_GT(seen["inexact: walked"], 1000u);
+  EXPECT_GT(seen["inexact: positions past their texels, per group"], 100u);
+  EXPECT_EQ(seen["inexact: the counted and the tested run differ"], 0u);
+  EXPECT_EQ(seen["inexact: the tested run differs from the generic loop"], 0u);
   EXPECT_EQ(seen["inexact: a run capped"], 0u) << "within 2^23 texels the caps never act";
   for (const char* member : {"unnormalized transposed", "unnormalized interleaved", "normalized transposed",
                              "normalized interleaved"}) {
@@ -263,16 +308,16 @@ TEST(SpanModel, RandomSpansReachEveryPathAndGroupKind) {
       EXPECT_GT(seen[m + ": " + path], 0u) << m << ": " << path;
     }
     EXPECT_GT(seen[m + ": indices beyond 2^24, per group"], 0u) << m;
+    EXPECT_GT(seen[m + ": positions past their texels, per group"], 0u) << m;
+    EXPECT_EQ(seen[m + ": walk differs from the generic loop"], 0u) << m;
     for (const char* kind : {"zeros left of the image", "left edge group", "right edge group", "zeros right of the image"}) {
       EXPECT_GT(seen[m + ": walk with " + kind], 0u) << m << ": " << kind;
     }
     const bool unnormalized = m.rfind("unnormalized", 0) == 0;
     if (unnormalized) {
       EXPECT_GT(seen[m + ": walk with run group"], 0u) << m;
-      EXPECT_GT(seen[m + ": walk differs from the generic loop"], 0u) << m;
     } else {
       EXPECT_EQ(seen[m + ": walk with run group"], 0u) << m << ": a normalized span never runs";
-      EXPECT_EQ(seen[m + ": walk differs from the generic loop"], 0u) << m;
     }
   }
 }

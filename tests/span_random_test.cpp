@@ -87,10 +87,12 @@ TEST_P(SpanRandom, GenericLoopIsOneFourPixelReadPerGroup) {
   }
 }
 
-// Where every position x0 + (firstIndex + m) is exact, or some pixel index
-// lies beyond +-2^24, the fast path's entries are the generic loop's.
-TEST_P(SpanRandom, FastPathIsTheGenericLoopWherePositionsAreExactOrIndicesFar) {
-  uint64_t exact = 0, far = 0, other = 0;
+// The fast path's entries are the generic loop's on every span: its runs
+// are taken only where each pixel's float position lies on its exact
+// position's texel, and every other span is read group by group. Fine
+// fractions (positions that round) are a quarter of the draws.
+TEST_P(SpanRandom, FastPathIsTheGenericLoopOnEverySpan) {
+  uint64_t walked = 0, perGroup = 0;
   for (unsigned s : kNearestBorderSamplers) {
     const void* fn = routine(s);
     if (fn == nullptr) continue;
@@ -98,28 +100,20 @@ TEST_P(SpanRandom, FastPathIsTheGenericLoopWherePositionsAreExactOrIndicesFar) {
     randomCallsOn(rng, spanShapes(), 200, [&](const TestImage& image, int n) {
       const model::SpanArgs a = n % 4 == 3 && image.shape().width >= 8 ? drawFineFractionSpan(rng, *image.descriptor())
                                                                        : drawSpan(rng, *image.descriptor(), s);
-      const bool farIndices = !model::pixelIndicesWithin(a, model::kExactIndexLimit);
-      const bool exactPositions = !model::unitStepTest(a) || unitStepPositionsExact(a);
       const model::SpanResult generic = model::genericSpan(*image.descriptor(), s, layout(), a);
       const model::SpanResult fast = model::nearestBorderSpan(*image.descriptor(), s, layout(), a);
+      ++(fast.trace.path == model::SpanPath::UnitStepWalk ? walked : perGroup);
       SpanBuffers got(layout(), generic.output.groups);
       callSpan(build(), fn, layout(), s, image.descriptor(), a, got);
-      std::string broken;
-      if (farIndices || exactPositions) {
-        broken = compareSpan(got, generic.output);
-        ++(farIndices ? far : exact);
-      } else {
-        broken = compareSpan(got, fast.output);
-        ++other;
-      }
+      std::string broken = compareSpan(got, generic.output);
+      if (broken.empty()) broken = compareSpan(got, fast.output);
       if (broken.empty()) return CallVerdict("");
-      return CallVerdict(broken + "\n  " + samplerName(s) + ", " + shapeName(image.shape()) + "\n  " + describeSpan(a) +
-                         (farIndices || exactPositions ? "\n  (against the generic loop)" : ""));
+      return CallVerdict(broken + "\n  " + samplerName(s) + ", " + shapeName(image.shape()) + "\n  " + describeSpan(a));
     });
   }
-  std::printf("fast path against the generic loop: %llu exact, %llu with far indices; %llu against its runs\n",
-              static_cast<unsigned long long>(exact), static_cast<unsigned long long>(far),
-              static_cast<unsigned long long>(other));
+  std::printf("fast path against the generic loop: %llu spans walked, %llu group by group\n",
+              static_cast<unsigned long long>(walked), static_cast<unsigned long long>(perGroup));
+  EXPECT_GT(walked, 200u);
 }
 
 RGX_INSTANTIATE_PER_BUILD_LAYOUT(SpanRandom);

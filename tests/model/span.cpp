@@ -1,5 +1,8 @@
 #include "span.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "span_bilinear.hpp"
 
 namespace model {
@@ -236,6 +239,27 @@ bool pixelIndicesWithin(const SpanArgs& args, int64_t limit) {
   return first >= -limit && last <= limit;
 }
 
+int64_t positionBound(float o, int32_t step, const SpanArgs& args) {
+  constexpr __int128 kSaturated = __int128{1} << 62;
+  const uint64_t groups = spanGroups(args.count);
+  const __int128 first = args.firstIndex;
+  const __int128 last = first + 4 * static_cast<__int128>(groups) - 1;
+  const __int128 m = std::max(first < 0 ? -first : first, last < 0 ? -last : last);
+  const double magnitude = std::fabs(static_cast<double>(o));
+  if (!(magnitude < 0x1p62)) return static_cast<int64_t>(kSaturated);  // NaN, infinities, huge origins
+  const __int128 bound = static_cast<__int128>(std::ceil(magnitude)) + (step < 0 ? -__int128{step} : __int128{step}) * m;
+  return static_cast<int64_t>(std::min(bound, kSaturated));
+}
+
+bool positionsKeepTheirTexel(float o, float fraction, int32_t step, const SpanArgs& args) {
+  if (spanGroups(args.count) == 0) return true;
+  const int64_t pm = positionBound(o, step, args);
+  if (pm >= (int64_t{1} << 23)) return false;
+  const float scaled = static_cast<float>(pm) * 0x1p-23f;  // both exact
+  const float bound = 1.0f - scaled;                        // rounded once
+  return fraction < bound;
+}
+
 int arrayCount(Layout layout) { return layout == Layout::Transposed ? 4 : 1; }
 
 SpanOutput makeSpanOutput(Layout layout, uint64_t groups) {
@@ -332,6 +356,11 @@ bool unitStepTest(const SpanArgs& args) {
   return args.step[1] == 0.0f && args.step[0] == 1.0f && frac < unitStepBound(args.count);
 }
 
+bool unitStepKeepsOwnTexels(const SpanArgs& args) {
+  const float x0 = args.origin[0];
+  return positionsKeepTheirTexel(x0, x0 - floorExact(x0), 1, args);
+}
+
 bool hasNearestBorderFastPath(unsigned sampler) { return sampler == 1 || sampler == 9; }
 
 bool isGenericLoop(unsigned sampler) { return !hasNearestBorderFastPath(sampler) && sampler != 17 && sampler != 18; }
@@ -349,9 +378,11 @@ SpanResult nearestBorderSpan(const ImageDescriptor& image, unsigned sampler, Lay
   SpanTrace& trace = r.trace;
   trace.unitStep = unitStepTest(args);
   trace.indicesInRange = pixelIndicesWithin(args, kExactIndexLimit);
+  trace.ownTexels = unitStepKeepsOwnTexels(args);
   // Beyond +-2^24 the running index stalls or rounds and the runs no longer
-  // follow the pixels: such spans are read group by group as well.
-  if (!trace.unitStep || !trace.indicesInRange) {
+  // follow the pixels; a position that rounds onto the next texel would read
+  // another texel than the run's: such spans are read group by group as well.
+  if (!trace.unitStep || !trace.indicesInRange || !trace.ownTexels) {
     trace.path = SpanPath::PerGroup;
     perGroupReads(image, sampler, args, GroupKind::Inline, r);
     return r;

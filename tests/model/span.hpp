@@ -57,6 +57,17 @@ GroupPositions positionsOf(const SpanArgs& args, const PixelIndex& index);
 bool pixelIndicesWithin(const SpanArgs& args, int64_t limit);
 inline constexpr int64_t kExactIndexLimit = int64_t{1} << 24;
 
+// The bound on the pixels' positions along an axis with a whole step s:
+// Pm = ceil(|o|) + |s| * M, M the largest |firstIndex + m| of the 4G pixels,
+// bounds |o + s * index| for every pixel. A run that steps whole texels from
+// the origin reads each pixel's own texel when Pm < 2^23 and the origin's
+// fraction (as the path takes it) lies below 1 - float(Pm) * 2^-23 (strict):
+// each float position is then its exact value rounded once, less than one
+// texel's fraction away. Pm comes back saturated at 2^62; a span without
+// groups has none to bound and passes.
+int64_t positionBound(float o, int32_t step, const SpanArgs& args);
+bool positionsKeepTheirTexel(float o, float fraction, int32_t step, const SpanArgs& args);
+
 // The output arrays as the routine writes them. Transposed: arrays[0..3] are
 // R, G, B and A, 4G floats each. Interleaved: arrays[0] holds 4G colours
 // (16G floats); the others stay empty.
@@ -102,6 +113,7 @@ struct SpanTrace {
   SpanPath path = SpanPath::GenericLoop;
   SpanRun run = SpanRun::None;  // the walk's rule (UnitStepWalk only)
   bool unitStep = false;        // the unit-step test passed
+  bool ownTexels = true;        // every position on its exact texel (positionsKeepTheirTexel, step 1)
   bool indicesInRange = true;   // every pixel index within -2^24 .. 2^24
   bool runCapped = false;       // a run stopped at the last column it may load
   uint64_t read4Calls = 0;      // four-pixel reads called (inline groups not counted)
@@ -120,9 +132,11 @@ struct SpanResult {
 
 // The unit-step test of the nearest clamp-to-border fast path, on the
 // arguments as passed: dy = 0, dx = 1.0 and frac(x0) < the bound, all three
-// ordered comparisons (a NaN frac fails).
+// ordered comparisons (a NaN frac fails). The fast path also asks
+// unitStepKeepsOwnTexels: positionsKeepTheirTexel(x0, frac(x0), 1).
 float unitStepBound(uint64_t count);
 bool unitStepTest(const SpanArgs& args);
+bool unitStepKeepsOwnTexels(const SpanArgs& args);
 
 bool hasNearestBorderFastPath(unsigned sampler);  // 1 and 9
 // Whether the slot's routine is the generic loop (every sampler without a

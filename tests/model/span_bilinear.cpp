@@ -64,7 +64,9 @@ BilinearSetup bilinearSetup(const unorm8_rgx::ImageDescriptor& image, const Span
     s.originNear[a] = absOf(o) < kNearOrigin;
     // Taps mean something only for an origin near 0 and pixel indices near 0.
     s.tapsFit[a] = s.originNear[a] && s.indicesNear && tapsWithinInt32(o, s.step[a], args, s.groups);
-    s.qualified[a] = s.fractionBelowBound[a] && s.originNear[a] && s.indicesNear && s.tapsFit[a];
+    s.positionsOwnTexel[a] = s.step[a] == 0 || positionsKeepTheirTexel(o, s.fraction[a], s.step[a], args);
+    s.qualified[a] =
+        s.fractionBelowBound[a] && s.originNear[a] && s.indicesNear && s.tapsFit[a] && s.positionsOwnTexel[a];
     s.axis[a] = bilinear::tapsAt(o);
     s.startTap[a] = static_cast<int64_t>(s.axis[a].i0) + static_cast<int64_t>(s.step[a]) * args.firstIndex;
   }
@@ -441,13 +443,14 @@ std::vector<bool> layoutsMayDiffer(const BilinearTrace& transposed) {
 std::string describeBilinearTrace(const BilinearTrace& t) {
   const BilinearSetup& s = t.setup;
   std::string text = std::string("sampler ") + std::to_string(t.sampler) + ", " + pathName(t.path);
-  char buf[320];
+  char buf[384];
   std::snprintf(buf, sizeof buf,
                 "; o (%.9g, %.9g), N %d, bound %.9g, fractions (%.9g, %.9g), qualified (%d, %d)"
-                " [integral %d%d, below bound %d%d, |o| < 2^23 %d%d, indices %d, taps fit %d%d]",
+                " [integral %d%d, below bound %d%d, |o| < 2^23 %d%d, indices %d, taps fit %d%d, own texels %d%d]",
                 s.origin[0], s.origin[1], s.lastIndex, s.bound, s.fraction[0], s.fraction[1], s.qualified[0],
                 s.qualified[1], s.integral[0], s.integral[1], s.fractionBelowBound[0], s.fractionBelowBound[1],
-                s.originNear[0], s.originNear[1], s.indicesNear, s.tapsFit[0], s.tapsFit[1]);
+                s.originNear[0], s.originNear[1], s.indicesNear, s.tapsFit[0], s.tapsFit[1], s.positionsOwnTexel[0],
+                s.positionsOwnTexel[1]);
   text += buf;
   if (s.qualified[1]) {
     std::snprintf(buf, sizeof buf, "; taps x %d/%d w %.9g, y %d/%d w %.9g, start (%lld, %lld), steps (%d, %d)",

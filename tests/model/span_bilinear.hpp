@@ -61,11 +61,13 @@ struct BilinearSetup {
   // below the bound), and the exact checks that keep the run paths' taps on
   // the pixels: |o| < 2^23 on the axis, every pixel index of the 4G pixels
   // within -2^24 .. 2^24, every tap of the 4G pixels (second taps included)
-  // within int32.
+  // within int32, and for a step other than 0 every float position on the
+  // taps of its exact one (positionsKeepTheirTexel).
   bool fractionBelowBound[2] = {};
   bool originNear[2] = {};
   bool indicesNear = false;
   bool tapsFit[2] = {};
+  bool positionsOwnTexel[2] = {};  // step 0, or positionsKeepTheirTexel(o, fraction, step)
   bool qualified[2] = {};
   AxisTaps axis[2];        // formed when y qualifies
   bool zeroStep[2] = {};   // step lane == 0.0 (-0.0 too)

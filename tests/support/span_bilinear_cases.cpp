@@ -35,7 +35,7 @@ std::vector<PixelTexel> centres(int n, float x0, float dx, int32_t width, int32_
 }
 std::vector<SpanCase> makeCases() {
   std::vector<SpanCase> cases;
-  cases.reserve(256);
+  cases.reserve(512);
   auto add = [&](std::string name, ImageShape shape, F4 origin, F4 step, int32_t first, uint64_t count) -> SpanCase& {
     return addCase(cases, smp::kLinearEdge, std::move(name), shape, origin, step, first, count);
   };
@@ -44,6 +44,7 @@ std::vector<SpanCase> makeCases() {
   // ---- entry and decision -------------------------------------------------------
   {
     addCountZeroCases(cases, smp::kLinearEdge);
+    addPositionBoundCases(cases, smp::kLinearEdge);
     SpanCase& c = add("count 2^64 - 1: no group, the constant span still samples", w8, xy(2.5f, 1.5f),
                       xy(0.0f, 0.0f), 3, ~uint64_t{0});
     c.bilinearPath = path(BP::ConstantSpan);
@@ -51,16 +52,19 @@ std::vector<SpanCase> makeCases() {
     c.zones = "";
   }
   {
-    SpanCase& c = add("firstIndex 0, count 1: bound 1, any fraction qualifies", w8, xy(2.4999998f, 1.5f),
-                      xy(1.0f, 0.0f), 0, 1);
-    c.bilinearPath = path(BP::HorizontalRight);
-    c.loopKind = kind(LK::SlidingWindow);
-    c.zones = "R";
+    // Pixel 3 lies at 5.5 - 2^-22, whose float is 5.5: its own taps are
+    // (5, 5), a run's would be (4, 5).
+    SpanCase& c = add("firstIndex 0, count 1: the count's bound is 1, but pixel 3 rounds onto its next tap: x fails",
+                      w8, xy(2.4999998f, 1.5f), xy(1.0f, 0.0f), 0, 1);
+    c.bilinearPath = path(BP::ConstantRowRight);
+    c.equalsGeneral = true;
   }
   {
-    SpanCase& a = add("count 2^23, o - 0.5 integral: bound 2^-23, qualifies", w8, xy(2.5f, 1.5f), xy(1.0f, 0.0f), 0,
-                      uint64_t{1} << 23);
-    a.bilinearPath = path(BP::HorizontalRight);
+    // The count's bound passes, but pixel 2^23 - 1 lies at 2^23 + 1.5, whose
+    // float is 2^23 + 2, where a run's tap would be 2^23 + 1.
+    SpanCase& a = add("count 2^23, o - 0.5 integral: the count's bound passes, the positions' fails", w8,
+                      xy(2.5f, 1.5f), xy(1.0f, 0.0f), 0, uint64_t{1} << 23);
+    a.bilinearPath = path(BP::ConstantRowRight);
     a.classifyOnly = true;
     SpanCase& b = add("count 2^23, x fraction 0.25: x fails, constant-row", w8, xy(2.75f, 1.5f), xy(1.0f, 0.0f), 0,
                       uint64_t{1} << 23);
@@ -793,6 +797,58 @@ SpanCase& addCase(std::vector<SpanCase>& cases, unsigned sampler, std::string na
   c.count = count;
   cases.push_back(c);
   return cases.back();
+}
+
+void addPositionBoundCases(std::vector<SpanCase>& cases, unsigned sampler) {
+  const bool border = sampler == smp::kLinearClamp;
+  // A whole x step s from an origin o in (0.5, 1.5) with y on the rows 1
+  // and 2: x qualifies while frac(o - 0.5) < 1 - Pm 2^-23, Pm = ceil(o) + s M,
+  // M the largest |pixel index| (firstIndex + 7 here, count 8). At the bound
+  // x fails and the span takes the constant row; one float of o below, the
+  // row run. With firstIndex -2^22 the positions lie far left: clamp to
+  // border fills zeros without classifying, and for s 2 and 5 Pm passes 2^23.
+  struct Bound {
+    int32_t step, firstIndex;
+    int64_t pm;
+  };
+  const Bound bounds[] = {{1, 0, 2 + 7},           {2, 0, 2 + 14},          {5, 0, 2 + 35},
+                          {1, 100, 2 + 107},       {2, 100, 2 + 214},       {5, 100, 2 + 535},
+                          {1, -(1 << 22), 1 + (1 << 22)}, {2, -(1 << 22), 0}, {5, -(1 << 22), 0}};
+  for (const Bound& b : bounds) {
+    for (const bool atBound : {true, false}) {
+      // o - 0.5 = 1 - Pm 2^-23 (o in [1, 1.5)), or 0.5 - 2^-23 for -2^22 (o
+      // just below 1, so ceil(o) = 1); pm 0: no fraction passes.
+      const bool far = b.firstIndex < 0;
+      const float atO = far ? 1.0f - 0x1p-23f : 1.5f - static_cast<float>(b.pm) * 0x1p-23f;
+      const float o = atBound ? atO : std::nextafter(atO, 0.0f);
+      const bool qualifies = !atBound && b.pm != 0;
+      SpanCase& c = addCase(cases, sampler,
+                            "step " + std::to_string(b.step) + ", firstIndex " + std::to_string(b.firstIndex) +
+                                (atBound ? ": fraction at the positions' bound" : ": one float below it") +
+                                (b.pm == 0 ? " (Pm past 2^23)" : ""),
+                            image2d(640, 4), xy(o, 1.75f), xy(static_cast<float>(b.step), 0.0f), b.firstIndex, 8);
+      c.bilinearPath = path(border && far ? BP::ZeroFill : qualifies ? BP::HorizontalRight : BP::ConstantRowRight);
+      if (!qualifies) c.equalsGeneral = true;
+    }
+  }
+  // A span that starts beside the image: the four-pixel read at its own
+  // position names texel 16777026 for pixel 0, which lies at 16777025.265625
+  // + 5 * 3355405 rounded; a run from the origin's tap would read about
+  // 16777025.
+  SpanCase& e = addCase(cases, sampler, "16777217 x 1, step 5 from firstIndex 3355405: x fails, general",
+                        image2d(16777217, 1), xy(0.515625f, 0.75f), xy(5.0f, 0.0f), 3355405, 4);
+  e.bilinearPath = path(BP::General);
+  // The taps of the last pixel pass 2^31: the int32 check (and the
+  // positions' bound) turn x down.
+  SpanCase& t = addCase(cases, sampler, "2^20 x 1, step 65536, count 32776: taps past int32, x fails",
+                        image2d(1 << 20, 1), xy(0.3f, 0.5f), xy(65536.0f, 0.0f), 0, 32776);
+  t.bilinearPath = path(BP::ConstantRowRight);
+  t.equalsGeneral = true;
+  // The last pixel of the count-2^23 span: 2^23 + 1.5 rounds to 2^23 + 2.
+  SpanCase& l = addCase(cases, sampler, "firstIndex 2^23 - 8, count 8 from 2.5: the last position rounds, x fails",
+                        image2d(8, 4), xy(2.5f, 1.5f), xy(1.0f, 0.0f), (1 << 23) - 8, 8);
+  l.bilinearPath = path(border ? BP::ZeroFill : BP::ConstantRowRight);
+  if (!border) l.equalsGeneral = true;
 }
 
 void addCountZeroCases(std::vector<SpanCase>& cases, unsigned sampler) {

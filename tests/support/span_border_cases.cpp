@@ -29,7 +29,7 @@ uint32_t alpha(float a) { return bitsOf(a); }
 
 std::vector<SpanCase> makeCases() {
   std::vector<SpanCase> cases;
-  cases.reserve(256);
+  cases.reserve(512);
   auto add = [&](std::string name, ImageShape shape, F4 origin, F4 step, int32_t first, uint64_t count) -> SpanCase& {
     return addCase(cases, smp::kLinearClamp, std::move(name), shape, origin, step, first, count);
   };
@@ -46,6 +46,7 @@ std::vector<SpanCase> makeCases() {
   // ---- entry, zero fill and decision ------------------------------------------
   {
     addCountZeroCases(cases, smp::kLinearClamp);
+    addPositionBoundCases(cases, smp::kLinearClamp);
     SpanCase& c = add("count 2^64 - 1: no group and no whole-span-outside test; the constant span still samples", w8,
                       xy(2.5f, 1.5f), xy(0.0f, 0.0f), 3, ~uint64_t{0});
     c.bilinearPath = path(BP::ConstantSpan);

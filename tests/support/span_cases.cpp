@@ -177,16 +177,24 @@ std::vector<SpanCase> makeSpanCases() {
   c.push_back({.name = "count 1: x0 = -2^-25 fails too", .shape = w8, .samplers = {kNearestClamp},
                .origin = xy(-p2(-25), 1.0f), .step = xy(1.0f, 0.0f), .count = 1, .path = kPerGroup,
                .border = {{0, 1}}});
-  c.push_back({.name = "count 1: x0 = -2^-24 passes", .shape = w8, .samplers = {kNearestClamp},
-               .origin = xy(-p2(-24), 1.0f), .step = xy(1.0f, 0.0f), .count = 1, .path = kWalk, .groups = "L",
-               .border = {{0, 1}}});
+  // The count's bound passes, but pixel 2 (past count) lies at 2 - 2^-24,
+  // whose float is 2.0: a run would read column 1 for it.
+  c.push_back({.name = "count 1: x0 = -2^-24 passes the count's bound, not the positions'", .shape = w8,
+               .samplers = {kNearestClamp}, .origin = xy(-p2(-24), 1.0f), .step = xy(1.0f, 0.0f), .count = 1,
+               .path = kPerGroup, .groups = "i", .reads = {{1, 0, 1}, {2, 2, 1}, {3, 3, 1}}, .border = {{0, 1}}});
+  c.push_back({.name = "count 1: x0 = -2^-20 passes both (Pm 4, bound 1 - 2^-21)", .shape = w8,
+               .samplers = {kNearestClamp}, .origin = xy(-p2(-20), 1.0f), .step = xy(1.0f, 0.0f), .count = 1,
+               .path = kWalk, .groups = "L", .reads = columns(1, 4, 0, 1), .border = {{0, 1}}});
   // Group by group, pixels 2 and 3 round up to columns 3 and 4; a run would
   // have read columns 2 and 3.
   c.push_back({.name = "count 2: x0 = 1 - 2^-23 fails (its frac equals the bound)", .shape = w8,
                .samplers = {kNearestClamp}, .origin = xy(1.0f - p2(-23), 1.0f), .step = xy(1.0f, 0.0f), .count = 2,
                .path = kPerGroup, .reads = {{0, 0, 1}, {1, 1, 1}, {2, 3, 1}, {3, 4, 1}}});
-  c.push_back({.name = "count 2: x0 = 1 - 2^-22 passes", .shape = w8, .samplers = {kNearestClamp},
-               .origin = xy(1.0f - p2(-22), 1.0f), .step = xy(1.0f, 0.0f), .count = 2, .path = kWalk,
+  c.push_back({.name = "count 2: x0 = 1 - 2^-22 passes the count's bound, not the positions' (Pm 4)", .shape = w8,
+               .samplers = {kNearestClamp}, .origin = xy(1.0f - p2(-22), 1.0f), .step = xy(1.0f, 0.0f), .count = 2,
+               .path = kPerGroup, .reads = columns(0, 4, 0, 1)});
+  c.push_back({.name = "count 2: x0 = 1 - 2^-20 passes both", .shape = w8, .samplers = {kNearestClamp},
+               .origin = xy(1.0f - p2(-20), 1.0f), .step = xy(1.0f, 0.0f), .count = 2, .path = kWalk,
                .reads = columns(0, 4, 0, 1)});
   c.push_back({.name = "count 3: x0 = 1 - 2^-22 fails", .shape = w8, .samplers = {kNearestClamp},
                .origin = xy(1.0f - p2(-22), 1.0f), .step = xy(1.0f, 0.0f), .count = 3, .path = kPerGroup,
@@ -247,20 +255,47 @@ std::vector<SpanCase> makeSpanCases() {
   c.push_back({.name = "entries past count: count 1, x0 2.0", .shape = w8, .samplers = {kNearestClamp},
                .origin = xy(2.0f, 0.0f), .step = xy(1.0f, 0.0f), .count = 1, .path = kWalk,
                .reads = columns(0, 4, 2, 0)});
-  c.push_back({.name = "columns follow the address: pixel 20 reads column 2^12", .shape = image2d(4128, 2),
-               .samplers = {kNearestClamp}, .origin = xy(4096.0f - p2(-12), 1.0f), .step = xy(1.0f, 0.0f),
-               .firstIndex = -19, .count = 26, .path = kWalk, .groups = "RRRRRRR", .read4Calls = 0,
-               .reads = columns(0, 28, 4076, 1)});
-  const float x0Counted = 8.0f - p2(-19) - p2(-21);
-  c.push_back({.name = "counted against tested run: the tested run reads group 4 from columns 32 to 35",
-               .shape = image2d(36, 3), .samplers = {kNearestClamp}, .origin = xy(x0Counted, 1.5f),
-               .step = xy(1.0f, 0.0f), .firstIndex = 9, .count = 20, .members = Members::TestedRun, .path = kWalk,
-               .groups = "RRRRR", .read4Calls = 0, .reads = columns(0, 20, 16, 1)});
-  c.push_back({.name = "counted against tested run: the counted run hands group 4 to the four-pixel read at 33..36",
-               .shape = image2d(36, 3), .samplers = {kNearestClamp}, .origin = xy(x0Counted, 1.5f),
-               .step = xy(1.0f, 0.0f), .firstIndex = 9, .count = 20, .members = Members::CountedRun,
-               .path = kWalk, .groups = "RRRRE", .read4Calls = 1,
-               .reads = join(columns(0, 16, 16, 1), columns(16, 19, 33, 1)), .border = {{19, 20}}});
+  // Spans whose positions round onto the next column (pixel 20 here lies at
+  // 4097 - 2^-12, whose float is 4097; a run from column 4076 would read
+  // 4096 for it; in the second span the counted and the tested run parted)
+  // fail the positions' bound and are read group by group: each pixel its
+  // own column, in every member.
+  c.push_back({.name = "a position that rounds up a column: group by group, pixel 20 reads column 4097",
+               .shape = image2d(4128, 2), .samplers = {kNearestClamp}, .origin = xy(4096.0f - p2(-12), 1.0f),
+               .step = xy(1.0f, 0.0f), .firstIndex = -19, .count = 26, .path = kPerGroup,
+               .reads = join(columns(0, 20, 4076, 1), {{20, 4097, 1}}), .ownIndex = true});
+  c.push_back({.name = "where the counted and the tested run parted: group by group, the same in every member",
+               .shape = image2d(36, 3), .samplers = {kNearestClamp}, .origin = xy(8.0f - p2(-19) - p2(-21), 1.5f),
+               .step = xy(1.0f, 0.0f), .firstIndex = 9, .count = 20, .path = kPerGroup, .ownIndex = true});
+
+  // Runtime-style spans split by work-group: the positions' bound takes
+  // firstIndex and x0 in. Pixel 28 (index 128) lies at 129 - 2^-17, whose
+  // float is 129.0: column 129, where a run from column 100 reads 128.
+  c.push_back({.name = "firstIndex 100, x0 = 1 - 2^-17: pixel 28 rounds onto column 129, group by group",
+               .shape = image2d(300, 200), .samplers = {kNearestClamp}, .origin = xy(1.0f - p2(-17), 113.5f),
+               .step = xy(1.0f, 0.0f), .firstIndex = 100, .count = 50, .path = kPerGroup,
+               .reads = {{27, 127, 113}, {28, 129, 113}}, .ownIndex = true});
+  c.push_back({.name = "firstIndex 0, x0 = 101 - 2^-17, count 40: group by group", .shape = image2d(300, 200),
+               .samplers = {kNearestClamp}, .origin = xy(101.0f - p2(-17), 113.5f), .step = xy(1.0f, 0.0f),
+               .count = 40, .path = kPerGroup, .ownIndex = true});
+  // The positions' bound at x0 in (0, 1): Pm = 1 + M, M the largest |pixel
+  // index| (firstIndex + 7, count 8); frac(x0) = x0 fails at 1 - Pm 2^-23
+  // and passes one float below.
+  struct UnitBound {
+    int32_t firstIndex;
+    float bound;  // 1 - Pm 2^-23
+  };
+  for (const UnitBound b : {UnitBound{0, 1.0f - 8 * p2(-23)}, UnitBound{100, 1.0f - 108 * p2(-23)},
+                            UnitBound{-(1 << 22), 0.5f - p2(-23)}}) {
+    for (const bool atBound : {true, false}) {
+      const float x0 = atBound ? b.bound : std::nextafter(b.bound, 0.0f);
+      c.push_back({.name = "unit step from firstIndex " + std::to_string(b.firstIndex) +
+                           (atBound ? ": frac(x0) at the positions' bound" : ": one float below it"),
+                   .shape = image2d(128, 4), .samplers = {kNearestClamp}, .origin = xy(x0, 1.5f),
+                   .step = xy(1.0f, 0.0f), .firstIndex = b.firstIndex, .count = 8,
+                   .path = atBound ? kPerGroup : kWalk, .ownIndex = true});
+    }
+  }
 
   // ---- spans whose pixel indices leave -2^24 .. 2^24 ---------------------------
   c.push_back({.name = "indices that stall at 2^26 do not walk past a 1 x 1 image", .shape = image2d(1, 1),
@@ -275,9 +310,9 @@ std::vector<SpanCase> makeSpanCases() {
   c.push_back({.name = "the last pixel index at 2^24 + 1 sends the span group by group", .shape = image2d(16, 4),
                .samplers = {kNearestClamp}, .origin = xy(-p2(24) + 2.0f, 1.5f), .step = xy(1.0f, 0.0f),
                .firstIndex = (1 << 24) - 6, .count = 8, .path = kPerGroup});
-  c.push_back({.name = "the last pixel index at 2^24 keeps the unit-step walk", .shape = image2d(16, 4),
-               .samplers = {kNearestClamp}, .origin = xy(-p2(24) + 2.0f, 1.5f), .step = xy(1.0f, 0.0f),
-               .firstIndex = (1 << 24) - 7, .count = 8, .path = kWalk, .ownIndex = true});
+  c.push_back({.name = "the last pixel index at 2^24: within the index limit, past the positions' bound",
+               .shape = image2d(16, 4), .samplers = {kNearestClamp}, .origin = xy(-p2(24) + 2.0f, 1.5f),
+               .step = xy(1.0f, 0.0f), .firstIndex = (1 << 24) - 7, .count = 8, .path = kPerGroup, .ownIndex = true});
   c.push_back({.name = "the first pixel index at -2^24 - 1 sends the span group by group", .shape = image2d(16, 4),
                .samplers = {kNearestClamp}, .origin = xy(p2(24), 1.5f), .step = xy(1.0f, 0.0f),
                .firstIndex = -(1 << 24) - 1, .count = 8, .path = kPerGroup});

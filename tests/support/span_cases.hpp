@@ -112,6 +112,10 @@ SpanCase& addCase(std::vector<SpanCase>& cases, unsigned sampler, std::string na
 // Count 0 on every path of a bilinear fast path (17: the zero fill too):
 // nothing read or written, but the constant span's one sample.
 void addCountZeroCases(std::vector<SpanCase>& cases, unsigned sampler);
+// The bound a run's whole steps put on the positions (x at it, and one float
+// below, for steps 1, 2 and 5 from firstIndex 0, 100 and -2^22), and the
+// spans whose last positions round past a run's taps.
+void addPositionBoundCases(std::vector<SpanCase>& cases, unsigned sampler);
 }  // namespace span_table
 
 const std::vector<SpanCase>& spanCases();

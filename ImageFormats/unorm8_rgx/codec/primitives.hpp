@@ -164,6 +164,11 @@ inline int32_t lane32(__m128i v) {
 }
 
 template <int Lane>
+inline float laneFloat(__m128 v) {
+  return _mm_cvtss_f32(Lane == 0 ? v : _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane)));
+}
+
+template <int Lane>
 inline int64_t lane64(__m128i v) {
   static_assert(Lane == 0 || Lane == 1);
   if constexpr (Lane == 0) {

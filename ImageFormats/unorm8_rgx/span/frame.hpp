@@ -50,6 +50,34 @@ inline bool indicesExact(const Span& span) {
   return first >= -kExactIndexLimit && room >= 4 && span.groups <= static_cast<uint64_t>(room) / 4;
 }
 
+// Whether every pixel's float position o + step * index lands on the texel
+// of its exact position, so that a run that steps whole texels from the
+// origin's tap reads each pixel's own texel: for a whole step (not 0) and
+// the origin's fraction as the path tests it (frac(o), or frac(o - 0.5) for
+// bilinear taps). Pm = ceil(|o|) + |step| * M bounds every |o + step *
+// index|, M the largest |index| of the span's 4G pixels (entries past count
+// included). Below 2^23 a float position is the exact value rounded once,
+// at most Pm * 2^-24 away, and rounding to nearest never falls below an
+// integer under the exact value; so with the fraction below 1 - Pm * 2^-23
+// (in floats, strict and ordered) no position reaches the next integer. A
+// span without groups has no position to check.
+inline bool positionsKeepTheirTexel(float o, float fraction, int32_t step, const Span& span) {
+  if (span.groups == 0) return true;
+  constexpr int64_t kLimit = int64_t{1} << 23;
+  const float magnitude = o < 0.0f ? -o : o;
+  if (!(magnitude < 0x1p23f)) return false;  // NaN too
+  const auto whole = static_cast<int64_t>(magnitude);
+  const int64_t originCeil = whole + (static_cast<float>(whole) < magnitude ? 1 : 0);
+  if (span.groups > static_cast<uint64_t>(kLimit)) return false;  // M alone passes 2^23
+  const int64_t first = span.firstIndex, last = first + 4 * static_cast<int64_t>(span.groups) - 1;
+  const int64_t firstMagnitude = first < 0 ? -first : first, lastMagnitude = last < 0 ? -last : last;
+  const int64_t m = firstMagnitude > lastMagnitude ? firstMagnitude : lastMagnitude;
+  const int64_t stepMagnitude = step < 0 ? -int64_t{step} : int64_t{step};
+  const int64_t largest = originCeil + stepMagnitude * m;  // Pm, below 2^62
+  if (largest >= kLimit) return false;
+  return fraction < 1.0f - static_cast<float>(largest) * 0x1p-23f;
+}
+
 // ---------------------------------------------------------------------------
 // Pixel indices and positions
 

@@ -5,8 +5,10 @@
 // through the four-pixel read, the groups wholly inside the row from one
 // 8-byte load each (the row run), the right edge group through the
 // four-pixel read, zeros after it; a row outside the image is all zeros.
-// Every other span takes the generic loop, whose four-pixel read is this
-// sampler's own arithmetic.
+// The test also asks that every pixel's float position lie on its exact
+// position's texel, so the run reads the pixels' own texels and every entry
+// is the generic loop's. Every other span takes the generic loop, whose
+// four-pixel read is this sampler's own arithmetic.
 //
 // Two walks of a row inside: the transposed unnormalized member counts its
 // run in advance from the least position of its first group and moves the
@@ -27,9 +29,11 @@
 namespace RGX_NS::span {
 
 // dy = 0, dx = 1.0 and frac(x0) < 1.0 - |float(q)| * 2^-23, q the low 32 bits
-// of count less 1 as a signed integer. Ordered comparisons: a NaN step or
-// frac (x0 infinite or NaN) fails. frac rounds to 1.0 for x0 just below 0
-// and then fails even for count 1.
+// of count less 1 as a signed integer; and every pixel's float position on
+// the texel of its exact one (positionsKeepTheirTexel), so that the run's
+// texels are the pixels' own and every entry is the generic loop's. Ordered
+// comparisons: a NaN step or frac (x0 infinite or NaN) fails. frac rounds
+// to 1.0 for x0 just below 0 and then fails even for count 1.
 inline bool unitStep(const Span& span) {
   const __m128 one = poolFloat(span.image->readPool, unorm8_rgx::ReadConstantPool_one);
   const __m128 absMask = poolFloat(span.image->writePool, unorm8_rgx::WriteConstantPool_absMask);
@@ -38,7 +42,7 @@ inline bool unitStep(const Span& span) {
   const __m128 frac = _mm_sub_ps(span.x0, floorExact(span.x0));
   const __m128 pass = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(span.dy, zeroF()), _mm_cmpeq_ps(span.dx, one)),
                                  _mm_cmplt_ps(frac, bound));
-  return (signMask(pass) & 1) != 0;
+  return (signMask(pass) & 1) != 0 && positionsKeepTheirTexel(laneFloat<0>(span.x0), laneFloat<0>(frac), 1, span);
 }
 
 // 0 <= y0 < height on y0 as passed (NaN is outside, -0.0 is row 0).

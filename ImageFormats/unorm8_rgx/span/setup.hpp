@@ -10,7 +10,11 @@
 // whole-texel taps are the pixels' own and no walk over them can wrap:
 //  - |o| < 2^23 (then floor(o - 0.5) is an exact int32 and o - 0.5 exact);
 //  - every pixel index firstIndex + m, m < 4G, lies within -2^24..2^24;
-//  - the taps of all 4G pixels, second taps included, fit in int32.
+//  - the taps of all 4G pixels, second taps included, fit in int32;
+//  - with a step other than 0, every pixel's float position lies on the
+//    texels of its exact one (positionsKeepTheirTexel): the fraction also
+//    lies below 1 - Pm * 2^-23, Pm bounding the positions. Then a run's
+//    weight, the origin's, lies within Pm * 2^-24 of the pixel's own.
 // Spans that fail take the paths that work from each pixel's own position.
 #pragma once
 
@@ -86,13 +90,14 @@ RGX_STAGE SpanSetup spanSetup(const Span& span) {
   const int zeros = signMask(_mm_cmpeq_ps(step, zeroF()));
 
   const bool exactIndices = indicesExact(span);
-  const auto axis = [&](int lane, int32_t s, int32_t tap) {
+  const auto axis = [&](int lane, int32_t s, int32_t tap, float origin, float originFraction) {
     Axis a{};
     a.zeroStep = (zeros >> lane) & 1;
     a.step = s;
     a.tap = tap;
     a.spread = (spreads >> lane) & 1;
-    a.qualified = ((passes >> lane) & 1) && exactIndices && tapsFitInt32(span, a.tap, s, a.spread);
+    a.qualified = ((passes >> lane) & 1) && exactIndices && tapsFitInt32(span, a.tap, s, a.spread) &&
+                  (s == 0 || positionsKeepTheirTexel(origin, originFraction, s, span));
     a.startTap = a.tap + int64_t{s} * span.firstIndex;
     return a;
   };
@@ -100,8 +105,8 @@ RGX_STAGE SpanSetup spanSetup(const Span& span) {
   return {o,
           broadcastLane<0>(o),
           broadcastLane<1>(o),
-          axis(0, lane32<0>(steps), lane32<0>(taps)),
-          axis(1, lane32<1>(steps), lane32<1>(taps)),
+          axis(0, lane32<0>(steps), lane32<0>(taps), laneFloat<0>(o), laneFloat<0>(fraction)),
+          axis(1, lane32<1>(steps), lane32<1>(taps), laneFloat<1>(o), laneFloat<1>(fraction)),
           broadcastLane<0>(w),
           broadcastLane<1>(w),
           int64_t{lane32<0>(maxIndex)} + 1,
