@@ -1,7 +1,7 @@
 // The benchmark program: Google Benchmark's usual main, with a reporter in
 // front of the chosen ones (--benchmark_format on the terminal, and the
 // --benchmark_out file) that adds to every run
-//   per_pixel  seconds per pixel (texel for stores), from items_per_second
+//   per_pixel  nanoseconds per pixel (texel for stores), from items_per_second
 //   x_<name>   the speed-ups over the baselines of bench_support.hpp
 // so that every ratio reads off one run. With
 // --benchmark_enable_random_interleaving=true (repetitions spread over the
@@ -85,8 +85,9 @@ class RatioReporter : public BenchmarkReporter {
     const double seconds = 1.0 / items->second.value;
     const std::string& name = run.run_name.function_name;
     perPixel_[name][aggregate] = seconds;
-    // Printed as a time: "4.6ns" on the terminal.
-    run.counters["per_pixel"] = Counter(seconds, Counter::kIsRate | Counter::kInvert);
+    // In nanoseconds on every row, a plain number ("4.55161", "0.872803"):
+    // as a time the terminal would switch units from row to row (ns, ps).
+    run.counters["per_pixel"] = Counter(seconds * 1e9);
     const auto baselines = baselineRegistry().find(name);
     if (baselines == baselineRegistry().end()) return;
     for (const auto& [counter, baseline] : baselines->second) {
