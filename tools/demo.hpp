@@ -63,6 +63,29 @@ std::vector<Section>& registeredSections();
 inline constexpr int32_t kThroughputWidth = 512;
 inline constexpr int32_t kThroughputHeight = 64;
 
+// The throughput loops call their routine directly, from code of the
+// routine's build's instruction set, as the bench does: inBuildCode(build,
+// loop) runs loop() inlined into a function compiled for AVX for the AVX10
+// build, into one of this program's own SSE code for the others. A call that
+// passes or returns __m256 then follows its build's convention (YMM registers
+// for AVX10, memory for SSE3 and SSE41), and an AVX10 row is timed in AVX code
+// from end to end as an SSE row is in SSE code. loop, and every lambda in it
+// down to the call, is DEMO_INLINE: GCC fails the build rather than leave one
+// out of line, where it would be SSE code.
+#define DEMO_INLINE __attribute__((always_inline))
+template <class Loop>
+__attribute__((noinline)) uint64_t inSseCode(const Loop& loop) {
+  return loop();
+}
+template <class Loop>
+__attribute__((noinline, target("avx"))) uint64_t inAvxCode(const Loop& loop) {
+  return loop();
+}
+template <class Loop>
+uint64_t inBuildCode(Build build, const Loop& loop) {
+  return build == Build::AVX10 ? inAvxCode(loop) : inSseCode(loop);
+}
+
 // Shared output helpers.
 
 // Fills an image with a pattern that makes every texel tell where it is:

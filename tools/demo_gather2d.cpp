@@ -2,6 +2,7 @@
 // pixels at float coordinates, colours in R, G, B, A planes (transposed
 // table) or one (R, G, B, A) per pixel (plain table).
 #include <cstdio>
+#include <cstring>
 
 #include "demo.hpp"
 #include "host/calls.hpp"
@@ -52,7 +53,7 @@ void showGather2d(const Context& context) {
 volatile float foldedResults;
 
 template <class Read>
-uint64_t readAlongRows(OwnedImage& image, int pixels, Read read) {
+inline DEMO_INLINE uint64_t readAlongRows(OwnedImage& image, int pixels, Read read) {
   float sink = 0.0f;
   for (int32_t y = 0; y < image.height(); ++y) {
     for (int32_t x = 0; x < image.width(); x += pixels) {
@@ -68,16 +69,40 @@ uint64_t readAlongRows(OwnedImage& image, int pixels, Read read) {
   return static_cast<uint64_t>(image.width()) * static_cast<uint64_t>(image.height());
 }
 
-template <int Pixels>
-uint64_t readBatch(Build build, const void* routine, OwnedImage& image) {
-  return readAlongRows(image, Pixels, [&](const ImageDescriptor& d, const float (&xs)[8], const float (&ys)[8]) {
-    if constexpr (Pixels == 4) {
-      return host::callRead4(build, routine, &d, {xs[0], xs[1], xs[2], xs[3]}, {ys[0], ys[1], ys[2], ys[3]}).v[0];
-    } else {
-      alignas(32) float result[32];
-      return host::callRead8(build, routine, result, &d, xs, ys)[0];
-    }
+// One call of the routine, made where it is inlined: its first result float.
+// Fn is the four-pixel read's type in the routine's build, or Read8ExplicitFn.
+template <int Pixels, class Fn>
+inline DEMO_INLINE float firstOfCall(Fn* fn, const ImageDescriptor& d, const float (&xs)[8], const float (&ys)[8]) {
+  if constexpr (Pixels == 8) {
+    __m256 x, y;
+    std::memcpy(&x, xs, sizeof x);
+    std::memcpy(&y, ys, sizeof y);
+    Float32 result;
+    return fn(&result, &d, x, y)->v[0];
+  } else {
+    const auto result = fn(&d, _mm_loadu_ps(xs), _mm_loadu_ps(ys));
+    float first;
+    std::memcpy(&first, &result, sizeof first);
+    return first;
+  }
+}
+
+// The rows of calls in the build's own code (inBuildCode).
+template <int Pixels, class Fn>
+uint64_t readRows(Build build, const void* routine, OwnedImage& image) {
+  auto* fn = routineAs<Fn>(routine);
+  return inBuildCode(build, [&]() DEMO_INLINE {
+    return readAlongRows(image, Pixels, [&](const ImageDescriptor& d, const float (&xs)[8], const float (&ys)[8])
+                                            DEMO_INLINE { return firstOfCall<Pixels>(fn, d, xs, ys); });
   });
+}
+
+uint64_t read4Batch(Build build, const void* routine, OwnedImage& image) {
+  return build == Build::AVX10 ? readRows<4, Read4Avx10Fn>(build, routine, image)
+                               : readRows<4, Read4Fn>(build, routine, image);
+}
+uint64_t read8Batch(Build build, const void* routine, OwnedImage& image) {
+  return readRows<8, host::Read8ExplicitFn>(build, routine, image);
 }
 
 template <unsigned S, int Pixels>
@@ -99,13 +124,13 @@ const SectionRegistration registered{Section{
     showGather2d,
     {
         {"four-pixel 2D, nearest, transposed", Table::Transposed, Transposed_read4_2d_ff + kNearestClampEdge,
-         readBatch<4>, readModel<kNearestClampEdge, 4>},
+         read4Batch, readModel<kNearestClampEdge, 4>},
         {"four-pixel 2D, bilinear, transposed", Table::Transposed, Transposed_read4_2d_ff + kBilinearClampEdge,
-         readBatch<4>, readModel<kBilinearClampEdge, 4>},
-        {"four-pixel 2D, bilinear, interleaved", Table::Plain, Plain_read4_2d_ff + kBilinearClampEdge, readBatch<4>,
+         read4Batch, readModel<kBilinearClampEdge, 4>},
+        {"four-pixel 2D, bilinear, interleaved", Table::Plain, Plain_read4_2d_ff + kBilinearClampEdge, read4Batch,
          readModel<kBilinearClampEdge, 4>},
         {"eight-pixel 2D, bilinear, transposed", Table::Transposed, Transposed_read8_2d_ff + kBilinearClampEdge,
-         readBatch<8>, readModel<kBilinearClampEdge, 8>},
+         read8Batch, readModel<kBilinearClampEdge, 8>},
     }}};
 
 }  // namespace

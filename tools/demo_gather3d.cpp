@@ -2,6 +2,7 @@
 // coordinates, nearest or trilinear, colours in R, G, B, A planes
 // (transposed table) or one (R, G, B, A) per pixel (plain table).
 #include <cstdio>
+#include <cstring>
 
 #include "demo.hpp"
 #include "host/calls.hpp"
@@ -43,7 +44,7 @@ void showGather3d(const Context& context) {
 volatile float foldedResults;
 
 template <class Read>
-uint64_t readAlongRows(Read read) {
+inline DEMO_INLINE uint64_t readAlongRows(Read read) {
   static OwnedImage volume(64, 16, 16);
   float sink = 0.0f;
   for (int32_t z = 0; z < volume.depth(); ++z) {
@@ -64,10 +65,24 @@ uint64_t readAlongRows(Read read) {
          static_cast<uint64_t>(volume.depth());
 }
 
-uint64_t read4Batch(Build build, const void* routine, OwnedImage&) {
-  return readAlongRows([&](const ImageDescriptor& d, const float (&x)[4], const float (&y)[4], const float (&z)[4]) {
-    return host::callRead4_3d(build, routine, &d, x, y, z).v[0];
+// The routine called directly in the build's own code (inBuildCode): Fn is
+// the four-pixel read's type in that build.
+template <class Fn>
+uint64_t readRows(Build build, const void* routine) {
+  auto* fn = routineAs<Fn>(routine);
+  return inBuildCode(build, [&]() DEMO_INLINE {
+    return readAlongRows([&](const ImageDescriptor& d, const float (&x)[4], const float (&y)[4], const float (&z)[4])
+                             DEMO_INLINE {
+                               const auto result = fn(&d, _mm_loadu_ps(x), _mm_loadu_ps(y), _mm_loadu_ps(z));
+                               float first;
+                               std::memcpy(&first, &result, sizeof first);
+                               return first;
+                             });
   });
+}
+
+uint64_t read4Batch(Build build, const void* routine, OwnedImage&) {
+  return build == Build::AVX10 ? readRows<Read4_3dAvx10Fn>(build, routine) : readRows<Read4_3dFn>(build, routine);
 }
 
 template <unsigned S, model::Layout L>
