@@ -1,6 +1,8 @@
 # cmake -P script: the demo refuses bad command lines with status 2, saying
-# what is wrong and then how to call it, on stderr only; --help prints the
-# usage on stdout. DEMO is the demo program.
+# what is wrong and then how to call it, on stderr only; a --library that
+# cannot be loaded, or that has no tables, ends it with status 1 and the
+# reason on stderr; --help prints the usage on stdout. DEMO is the demo
+# program.
 function(expect_refusal message)
   execute_process(COMMAND ${DEMO} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 2)
@@ -20,6 +22,21 @@ expect_refusal("option --library needs a value" --library)
 expect_refusal("option --build needs a value" --no-throughput --build)
 expect_refusal("unknown build 'SSE5'" --build SSE5)
 expect_refusal("unknown argument '--fast'" --fast)
+
+# The library given cannot serve: status 1, "error: <reason>" on stderr.
+# libc.so.6 loads (by its soname) but has none of the tables.
+function(expect_unusable_library library reason)
+  execute_process(COMMAND ${DEMO} --no-throughput --library ${library}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(FIND "${err}" "error: ${reason}" at)
+  if(NOT status EQUAL 1 OR NOT at EQUAL 0)
+    message(FATAL_ERROR "demo --library ${library}: status ${status}, expected 1 and 'error: ${reason}' on stderr; "
+      "got:\n${err}")
+  endif()
+endfunction()
+
+expect_unusable_library(/nonexistent/libunorm8_rgx.so "cannot load /nonexistent/libunorm8_rgx.so")
+expect_unusable_library(libc.so.6 "libc.so.6 has no table __FunctionTable")
 
 execute_process(COMMAND ${DEMO} --help RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(FIND "${out}" "usage:" usage)

@@ -20,7 +20,8 @@ constexpr unsigned kBilinearClamp = 17;       // unnormalized, linear, clamp to 
 void showSpan(const Context& context) {
   OwnedImage image(8, 4);
   fillPattern(image);
-  std::printf("  the 8 x 4 pattern image (R = 36x); spans along row 1, coordinates in texels\n");
+  std::printf("  the 8 x 4 pattern image (R = 36x); each span: its sampler, layout and the path it takes,\n"
+              "  then its origin, step and pixel count, coordinates in texels\n");
 
   const unsigned borderSlot = Transposed_read_array_2d_ff + kNearestClamp;
   const void* border = routineAt(context.tables, Table::Transposed, borderSlot);
@@ -28,7 +29,7 @@ void showSpan(const Context& context) {
     alignas(16) float r[16], g[16], b[16], a[16];
     const int32_t status = routineAs<ReadSpanTransposedFn>(border)(image.descriptor(), _mm_setr_ps(-2.5f, 1.5f, 0, 0),
                                                                    _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 13, r, g, b, a);
-    std::printf("  %-52s %s returns %d\n", "nearest, clamp to border, transposed",
+    std::printf("  %-60s %s returns %d\n", "nearest, clamp to border, transposed: unit-step walk",
                 slotText(Table::Transposed, borderSlot).c_str(), status);
     std::printf("      origin (-2.5, 1.5), step (1, 0), 13 pixels: 16 entries per array\n");
     std::printf("      R %s\n      A %s\n", floatsText(r, 16).c_str(), floatsText(a, 16).c_str());
@@ -40,7 +41,8 @@ void showSpan(const Context& context) {
     alignas(16) float rgba[4 * 8];
     routineAs<ReadSpanFn>(edge)(image.descriptor(), _mm_setr_ps(10.0f, 1.5f, 0, 0), _mm_setr_ps(-3.0f, 0.0f, 0, 0), -1,
                                 5, rgba);
-    std::printf("  %-52s %s\n", "nearest, clamp to edge, interleaved", slotText(Table::Plain, edgeSlot).c_str());
+    std::printf("  %-60s %s\n", "nearest, clamp to edge, interleaved: generic loop",
+                slotText(Table::Plain, edgeSlot).c_str());
     std::printf("      origin (10, 1.5), step (-3, 0), firstIndex -1, 5 pixels: x = 13, 10, 7, 4, 1 (then -2, -5, -8)\n");
     float red[8];
     for (int m = 0; m < 8; ++m) red[m] = rgba[4 * m];
@@ -53,9 +55,9 @@ void showSpan(const Context& context) {
     alignas(16) float r[4], g[4], b[4], a[4];
     routineAs<ReadSpanTransposedFn>(bilinear)(image.descriptor(), _mm_setr_ps(0.0625f, 0.375f, 0, 0),
                                               _mm_setr_ps(0.125f, 0.0f, 0, 0), 0, 4, r, g, b, a);
-    std::printf("  %-52s %s\n", "normalized bilinear, clamp to edge, transposed",
+    std::printf("  %-60s %s\n", "normalized bilinear, clamp to edge, transposed: generic loop",
                 slotText(Table::Transposed, bilinearSlot).c_str());
-    std::printf("      origin (0.0625, 0.375), step (0.125, 0): texel centres 0 to 3 of row 1\n");
+    std::printf("      origin (0.0625, 0.375), step (0.125, 0), 4 pixels: texel centres 0 to 3 of row 1\n");
     std::printf("      R %s\n      G %s\n", floatsText(r, 4).c_str(), floatsText(g, 4).c_str());
   }
 
@@ -65,8 +67,9 @@ void showSpan(const Context& context) {
     alignas(16) float r[12], g[12], b[12], a[12];
     routineAs<ReadSpanTransposedFn>(run)(image.descriptor(), _mm_setr_ps(-1.25f, 1.75f, 0, 0),
                                          _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 12, r, g, b, a);
-    std::printf("  %-52s %s\n", "bilinear, clamp to edge, transposed", slotText(Table::Transposed, runSlot).c_str());
-    std::printf("      origin (-1.25, 1.75), step (1, 0): x = -1.25 .. 9.75 across the row, rows 1 and 2\n");
+    std::printf("  %-60s %s\n", "bilinear, clamp to edge, transposed: two-row run",
+                slotText(Table::Transposed, runSlot).c_str());
+    std::printf("      origin (-1.25, 1.75), step (1, 0), 12 pixels: x = -1.25 .. 9.75 across the row, rows 1 and 2\n");
     std::printf("      R %s\n", floatsText(r, 12).c_str());
   }
 
@@ -76,16 +79,19 @@ void showSpan(const Context& context) {
     alignas(16) float rgba[4 * 12];
     routineAs<ReadSpanFn>(borderRun)(image.descriptor(), _mm_setr_ps(-1.25f, 0.25f, 0, 0),
                                      _mm_setr_ps(1.0f, 0.0f, 0, 0), 0, 12, rgba);
-    std::printf("  %-52s %s\n", "bilinear, clamp to border, interleaved", slotText(Table::Plain, borderRunSlot).c_str());
-    std::printf("      origin (-1.25, 0.25), step (1, 0): x = -1.25 .. 9.75, rows -1 (border) and 0, 3/4 of row 0\n");
+    std::printf("  %-60s %s\n", "bilinear, clamp to border, interleaved: two-row run",
+                slotText(Table::Plain, borderRunSlot).c_str());
+    std::printf("      origin (-1.25, 0.25), step (1, 0), 12 pixels: x = -1.25 .. 9.75, rows -1 (border) and 0 (3/4 of row 0)\n");
     float red[12], alpha[12];
     for (int m = 0; m < 12; ++m) red[m] = rgba[4 * m], alpha[m] = rgba[4 * m + 3];
     std::printf("      R %s\n      A %s\n", floatsText(red, 12).c_str(), floatsText(alpha, 12).c_str());
   }
 }
 
-// Throughput: one span per row of the image, one pixel per texel, a little
-// off the texel centres.
+// Throughput: one span per row y of the image, 512 pixels at step (1, 0)
+// from (0.25, y + 0.5), one pixel per texel. The row names
+// say the span and the path the model takes on it: the nearest clamp-to-border
+// unit-step walk, the generic loop, the bilinear run on one row.
 template <Table Layout>
 uint64_t rowSpans(Build, const void* routine, OwnedImage& image) {
   static float planes[4][kThroughputWidth] __attribute__((aligned(16)));
@@ -123,22 +129,27 @@ const SectionRegistration registered{Section{
     "Span reads",
     showSpan,
     {
-        {"span, nearest clamp, transposed (fast path)", Table::Transposed, Transposed_read_array_2d_ff + kNearestClamp,
-         rowSpans<Table::Transposed>, rowSpansModel<kNearestClamp, model::Layout::Transposed>},
-        {"span, nearest clamp, interleaved (fast path)", Table::Plain, Plain_read_array_2d_ff + kNearestClamp,
-         rowSpans<Table::Plain>, rowSpansModel<kNearestClamp, model::Layout::Interleaved>},
-        {"span, nearest clamp_edge, transposed (generic)", Table::Transposed,
+        {"span 512 px step 1, nearest clamp, transposed (unit-step walk)", Table::Transposed,
+         Transposed_read_array_2d_ff + kNearestClamp, rowSpans<Table::Transposed>,
+         rowSpansModel<kNearestClamp, model::Layout::Transposed>},
+        {"span 512 px step 1, nearest clamp, interleaved (unit-step walk)", Table::Plain,
+         Plain_read_array_2d_ff + kNearestClamp, rowSpans<Table::Plain>,
+         rowSpansModel<kNearestClamp, model::Layout::Interleaved>},
+        {"span 512 px step 1, nearest clamp_edge, transposed (generic loop)", Table::Transposed,
          Transposed_read_array_2d_ff + kNearestClampEdge, rowSpans<Table::Transposed>,
          rowSpansModel<kNearestClampEdge, model::Layout::Transposed>},
-        {"span, bilinear clamp_edge, transposed (run)", Table::Transposed,
+        {"span 512 px step 1, bilinear clamp_edge, transposed (one-row run)", Table::Transposed,
          Transposed_read_array_2d_ff + kBilinearClampEdge, rowSpans<Table::Transposed>,
          rowSpansModel<kBilinearClampEdge, model::Layout::Transposed>},
-        {"span, bilinear clamp_edge, interleaved (run)", Table::Plain, Plain_read_array_2d_ff + kBilinearClampEdge,
-         rowSpans<Table::Plain>, rowSpansModel<kBilinearClampEdge, model::Layout::Interleaved>},
-        {"span, bilinear clamp, transposed (run)", Table::Transposed, Transposed_read_array_2d_ff + kBilinearClamp,
-         rowSpans<Table::Transposed>, rowSpansModel<kBilinearClamp, model::Layout::Transposed>},
-        {"span, bilinear clamp, interleaved (run)", Table::Plain, Plain_read_array_2d_ff + kBilinearClamp,
-         rowSpans<Table::Plain>, rowSpansModel<kBilinearClamp, model::Layout::Interleaved>},
+        {"span 512 px step 1, bilinear clamp_edge, interleaved (one-row run)", Table::Plain,
+         Plain_read_array_2d_ff + kBilinearClampEdge, rowSpans<Table::Plain>,
+         rowSpansModel<kBilinearClampEdge, model::Layout::Interleaved>},
+        {"span 512 px step 1, bilinear clamp, transposed (one-row run)", Table::Transposed,
+         Transposed_read_array_2d_ff + kBilinearClamp, rowSpans<Table::Transposed>,
+         rowSpansModel<kBilinearClamp, model::Layout::Transposed>},
+        {"span 512 px step 1, bilinear clamp, interleaved (one-row run)", Table::Plain,
+         Plain_read_array_2d_ff + kBilinearClamp, rowSpans<Table::Plain>,
+         rowSpansModel<kBilinearClamp, model::Layout::Interleaved>},
     }}};
 
 }  // namespace

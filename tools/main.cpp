@@ -17,8 +17,11 @@
 namespace unorm8_rgx::demo {
 namespace {
 
-// Exit status when the processor lacks the build asked for (the usual
-// "skipped" status of test drivers).
+// Exit statuses besides 0: the library cannot be loaded or lacks the
+// build's tables; a bad command line; the processor lacks the build asked
+// for (the usual "skipped" status of test drivers).
+constexpr int kLibraryUnusable = 1;
+constexpr int kBadCommandLine = 2;
 constexpr int kBuildNotRun = 77;
 
 struct Options {
@@ -31,11 +34,13 @@ void printUsage(std::FILE* out, const char* program) {
   std::fprintf(out,
                "usage: %s [--library PATH] [--build SSE3|SSE41|AVX10] [--no-throughput]\n"
                "  --library PATH   the library to load (default: $UNORM8_RGX_LIBRARY when set, else\n"
-               "                   %s)\n"
+               "                   %s);\n"
+               "                   exits with status %d when it cannot be loaded or lacks the build's tables\n"
                "  --build NAME     use this build instead of the fastest one the processor runs;\n"
                "                   exits with status %d when the processor cannot run it\n"
-               "  --no-throughput  skip the throughput table\n",
-               program, UNORM8_RGX_LIBRARY_PATH, kBuildNotRun);
+               "  --no-throughput  skip the throughput table\n"
+               "A bad command line exits with status %d.\n",
+               program, UNORM8_RGX_LIBRARY_PATH, kLibraryUnusable, kBuildNotRun, kBadCommandLine);
 }
 
 // Returns false (after a message on stderr) on a bad command line.
@@ -157,11 +162,13 @@ void printThroughput(const host::Library& library, const host::CpuFeatures& cpu,
       }
     }
   }
-  std::printf("  %-47s", "operation");
+  int width = 0;  // of the operation column: its longest row
+  for (const ThroughputRow* row : rows) width = std::max(width, static_cast<int>(std::strlen(row->operation)));
+  std::printf("  %-*s", width, "operation");
   for (Build b : builds) std::printf(" %9s", host::buildName(b));
   std::printf(" %9s\n", "model");
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::printf("  %-47s", rows[r]->operation);
+    std::printf("  %-*s", width, rows[r]->operation);
     for (std::size_t i = 0; i < figures[r].size(); ++i) {
       Figure& f = figures[r][i];
       if (f.batch) {
@@ -237,12 +244,12 @@ int main(int argc, char** argv) {
   }
   if (!unorm8_rgx::demo::parseOptions(argc, argv, options)) {
     unorm8_rgx::demo::printUsage(stderr, argv[0]);
-    return 2;
+    return unorm8_rgx::demo::kBadCommandLine;
   }
   try {
     return unorm8_rgx::demo::run(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
-    return 1;
+    return unorm8_rgx::demo::kLibraryUnusable;
   }
 }
