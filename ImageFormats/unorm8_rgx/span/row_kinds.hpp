@@ -40,7 +40,7 @@
 // loads and stores.
 #pragma once
 
-#include "../gather2d/read4_2d.hpp"
+#include "generic.hpp"
 #include "setup.hpp"
 
 namespace RGX_NS::span {
