@@ -2,11 +2,15 @@
 // read_imagei, read_imageui under address modes none, clamp and clamp to
 // edge) against the written cases and the model, and their guard pages; and
 // the rounding threshold of the SSE3 build, which must give the same layer
-// whatever value from 0 up to 2^31 (or NaN) the pool holds.
+// whatever value from 0 up to 2^31 (or NaN) the pool holds; and arrays of
+// 2^31 layers, whose float layer count converts to INT32_MIN.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
+#include "support/crash_note.hpp"
+#include "support/huge_extents.hpp"
 #include "support/pixel_reads.hpp"
 
 namespace rgx::test {
@@ -14,6 +18,11 @@ namespace {
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+// Texel t as a read gives it: decoded, or raw for read_imagei/ui.
+ReadResult texelRead(const uint8_t* t, bool integer) {
+  return integer ? resultOf(model::rawDecode({t[0], t[1]})) : resultOf(model::decode({t[0], t[1]}));
+}
 
 class ArrayLayers : public PerBuild {
  protected:
@@ -23,9 +32,7 @@ class ArrayLayers : public PerBuild {
   // The library and the model both give the expected texel or the border.
   void expectTexel(unsigned slot, const TestImage& image, const int32_t (&coord)[4], int32_t x, int32_t y,
                    int32_t layer) {
-    const uint8_t* t = image.texel(x, y, layer);
-    const ReadResult expected = slot < 3844 ? resultOf(model::decode({t[0], t[1]})) : resultOf(model::rawDecode({t[0], t[1]}));
-    expectResult(slot, image, coord, expected);
+    expectResult(slot, image, coord, texelRead(image.texel(x, y, layer), slot >= 3844));
   }
   void expectBorder(unsigned slot, const TestImage& image, const int32_t (&coord)[4]) {
     expectResult(slot, image, coord, slot < 3844 ? resultOf(model::borderColour()) : resultOf(model::borderColourInt()));
@@ -193,6 +200,79 @@ TEST_P(ArrayLayers, IntegerCoordinateReadsStayInsideTheImage) {
       }
     }
   }
+}
+
+// Arrays of 2^31 layers and of the host's largest count, 2^31 - 1 (both with
+// sizeF 2^31, huge_extents.hpp), with only the page of the last layers
+// accessible: every float-coordinate read of a 1D or 2D array, every
+// sampler, takes the last layer at layer 2^31 and beyond, +inf and NaN, and
+// the layer itself just below; the integer-coordinate reads of 2D arrays
+// too, at the largest layers. Each gives the model's value, which is the
+// layer's texel decoded: x (and y) sample the one texel's centre. A layer
+// bounded as a signed index would be INT32_MIN, 4 GiB before the image: the
+// read faults.
+TEST_P(ArrayLayers, TwoToThe31LayersGiveTheLastLayer) {
+  installCrashNote();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  Rng rng(0x231Au);
+  int reads = 0;
+  for (int64_t layers : {kLayerLimit, kLayerLimit - 1}) {
+    for (ImageKind kind : {ImageKind::Array1D, ImageKind::Array2D}) {
+      const auto image = makeLayerLimitArray(kind, layers, rng);
+      ASSERT_EQ(image->record.sizeF[2], 0x1p31f);
+      const int32_t last = image->record.maxIndex[2];
+      // (layer coordinate, the layer it selects); layer 2^31 - 2048 lies on
+      // the accessible page in both arrays.
+      const std::pair<float, int32_t> kLayers[] = {{0x1p31f, last},
+                                                   {std::nextafter(0x1p31f, kInf), last},
+                                                   {0x1p32f, last},
+                                                   {1.0e20f, last},
+                                                   {std::numeric_limits<float>::max(), last},
+                                                   {kInf, last},
+                                                   {kNaN, last},
+                                                   {-kNaN, last},
+                                                   {0x1p31f - 128.0f, kMax - 127},
+                                                   {0x1p31f - 2048.0f, kMax - 2047}};
+      for (const FloatCoordBlock& block : kFloatCoordBlocks) {
+        if (block.image != kind) continue;
+        for (unsigned s : legalSamplers(block)) {
+          const ReadSlot slot{&block, s};
+          setCrashNote(slot.name() + ", " + describe(*image));
+          for (const auto& [layer, index] : kLayers) {
+            const float coord[4] = {0.5f, kind == ImageKind::Array1D ? 0.0f : 0.5f, layer, 0.0f};
+            const ReadResult texel = texelRead(image->texel(index), block.integerResult);
+            const ReadResult want = modelRead(slot, &image->record, coord);
+            ASSERT_TRUE(sameResult(want, texel)) << "model, " << slot.name() << ", " << describe(*image) << ", "
+                                                 << describe(coord) << "\n  model " << describe(want)
+                                                 << "\n  texel " << describe(texel);
+            const ReadResult got = libraryRead(tables(), slot, &image->record, coord);
+            ASSERT_TRUE(sameResult(got, want)) << slot.name() << ", " << describe(*image) << ", " << describe(coord)
+                                               << "\n  library " << describe(got) << "\n  model   " << describe(want);
+            ++reads;
+          }
+        }
+      }
+      if (kind != ImageKind::Array2D) continue;
+      for (unsigned base : kArrayIntCoordBlocks) {
+        for (unsigned mode = 0; mode < 3; ++mode) {
+          setCrashNote("slot " + std::to_string(base + mode) + ", " + describe(*image));
+          for (int32_t layer : {kMax, last, kMax - 2047}) {
+            const int32_t coord[4] = {0, 0, layer, 0};
+            const ReadResult texel = texelRead(image->texel(std::min(layer, last)), base != 2048);
+            const ReadResult want = modelIntCoordRead(base + mode, &image->record, coord);
+            ASSERT_TRUE(sameResult(want, texel)) << "model, slot " << base + mode << ", layer " << layer;
+            const ReadResult got = libraryIntCoordRead(tables(), base + mode, &image->record, coord);
+            ASSERT_TRUE(sameResult(got, want)) << "slot " << base + mode << ", " << describe(*image) << ", layer "
+                                               << layer << "\n  library " << describe(got) << "\n  model   "
+                                               << describe(want);
+            ++reads;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(reads, 1000);
 }
 
 RGX_INSTANTIATE_PER_BUILD(ArrayLayers);

@@ -36,4 +36,29 @@ class GuardedBuffer {
   std::size_t bytes_ = 0;
 };
 
+// Address space too large to back: `bytes` bytes and as many again before
+// them, every page inaccessible but the last of the bytes (the page their
+// last byte lies on), which is readable and writable. The bytes end flush
+// against the inaccessible page after them; an address computed as much as
+// `bytes` below the first byte faults too.
+class TailPageBuffer {
+ public:
+  explicit TailPageBuffer(std::size_t bytes);
+  ~TailPageBuffer();
+  TailPageBuffer(const TailPageBuffer&) = delete;
+  TailPageBuffer& operator=(const TailPageBuffer&) = delete;
+
+  uint8_t* data() const { return data_; }
+  std::size_t size() const { return bytes_; }
+  // The first accessible byte: [tail(), data() + size()) is accessible.
+  uint8_t* tail() const { return tail_; }
+
+ private:
+  uint8_t* mapping_ = nullptr;
+  std::size_t mappingBytes_ = 0;
+  uint8_t* data_ = nullptr;
+  uint8_t* tail_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
 }  // namespace rgx::test

@@ -158,4 +158,28 @@ EdgeCalls edgeCalls(const HugeAxisImage& image, const EdgeCoords& coords, const 
   return out;
 }
 
+LayerLimitArray::LayerLimitArray(int64_t layers)
+    : memory(2 * static_cast<std::size_t>(layers)), pools(unorm8_rgx::host::makeConstantPools()), record{} {}
+
+std::unique_ptr<LayerLimitArray> makeLayerLimitArray(ImageKind kind, int64_t layers, Rng& rng) {
+  namespace h = unorm8_rgx::host;
+  auto image = std::make_unique<LayerLimitArray>(layers);
+  void* data = image->memory.data();
+  const int32_t hostLayers = static_cast<int32_t>(std::min<int64_t>(layers, std::numeric_limits<int32_t>::max()));
+  image->record = kind == ImageKind::Array1D ? h::describe1DArray(data, 1, hostLayers, 2, image->pools)
+                                             : h::describe2DArray(data, 1, 1, hostLayers, 2, 2, image->pools);
+  image->record.maxIndex[2] = static_cast<int32_t>(layers - 1);
+  image->record.sizeF[2] = static_cast<float>(layers);
+  for (uint8_t* p = image->memory.tail(); p != image->memory.data() + image->memory.size(); ++p) {
+    *p = static_cast<uint8_t>(rng());
+  }
+  return image;
+}
+
+std::string describe(const LayerLimitArray& image) {
+  const bool oneRow = image.record.rowPitch == 0;
+  return std::string(oneRow ? "1D array, " : "2D array, ") + std::to_string(int64_t{image.record.maxIndex[2]} + 1) +
+         " layers";
+}
+
 }  // namespace rgx::test

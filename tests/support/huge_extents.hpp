@@ -86,4 +86,24 @@ void forEachEdgeCall(const EdgeCalls& calls, Visit&& visit) {
   }
 }
 
+// Arrays of one-texel layers up to the most a record holds, 2^31 (maxIndex
+// INT32_MAX; the host's records take at most 2^31 - 1 layers), whose float
+// count sizeF is 2^31: sizeF - 1.0 rounds to 2^31, which converts to
+// INT32_MIN, a layer 4 GiB before the image. The layers are packed (a pitch
+// of 2 bytes) in a TailPageBuffer: of their 4 GiB, only the page of the last
+// 2048 layers is accessible (random bytes), and so are none of the 4 GiB
+// before them.
+inline constexpr int64_t kLayerLimit = int64_t{1} << 31;
+
+struct LayerLimitArray {
+  explicit LayerLimitArray(int64_t layers);
+  TailPageBuffer memory;
+  unorm8_rgx::host::ConstantPools pools;
+  unorm8_rgx::ImageDescriptor record;
+  const uint8_t* texel(int32_t layer) const { return memory.data() + 2 * static_cast<uint64_t>(layer); }
+};
+// A 1D or 2D array (kind Array1D or Array2D) of `layers` one-texel layers.
+std::unique_ptr<LayerLimitArray> makeLayerLimitArray(ImageKind kind, int64_t layers, Rng& rng);
+std::string describe(const LayerLimitArray& image);  // "2D array, 2147483648 layers"
+
 }  // namespace rgx::test
