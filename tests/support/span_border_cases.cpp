@@ -646,6 +646,15 @@ std::vector<SpanCase> makeCases() {
     t4->bits = {{11, 3, 0x3F4CCCCCu}};
     i4->zones = "RRe" + runs("o13");
     i4->bits = {{11, 3, 0x3F4CCCCDu}};
+    // Start tap 14: 14 - 2 is a multiple of 4 but not of 8, so the leftward
+    // window ends after group 2 and group 3 (c = 2) is the far edge group in
+    // both layouts; taking it into the window would change entry 15's G and
+    // A in the last bit.
+    SpanCase& f = add("width 40, x0 = -0.7, firstIndex -16, count 64: the window does not take group 3",
+                      image2d(40, 3), xy(-0.7f, 1.3f), xy(-1.0f, 0.0f), -16, 64);
+    f.zones = "RRRe" + runs("o12");
+    f.edgeTapGroup = -1;
+    f.bits = {{15, 1, 0x3E026DF4u}, {15, 3, 0x3F4CCCCDu}};
     SpanCase& c = add("width 20, x0 = 30.5, step (-2, 0), firstIndex 3, count 30: the seven-texel run",
                       image2d(20, 3), xy(30.5f, 1.25f), xy(-2.0f, 0.0f), 3, 30);
     c.loopKind = kind(LK::SevenTexelRun);
