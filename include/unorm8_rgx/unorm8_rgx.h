@@ -20,7 +20,14 @@
  * Calls that pass or return __m256 (eight-pixel reads, eight-texel stores, and
  * every AVX10 four-pixel read result) follow the ABI of the caller's instruction
  * set: an AVX10 routine must be called from code compiled with AVX enabled, an
- * SSE3/SSE41 routine from code compiled without it.
+ * SSE3/SSE41 routine from code compiled without it. Such code has no AVX
+ * intrinsics: it fills each __m256 argument with memcpy from eight floats, and
+ * GCC warns of the __m256 argument (-Wpsabi: "AVX vector argument without AVX
+ * enabled changes the ABI"), a note that the call passes it in memory, as the
+ * SSE builds expect; -Wno-psabi silences it.
+ *
+ * The six tables are found with dlsym by the names UNORM8_RGX_*_TABLE_*, or,
+ * by a host that links the library, named directly (declared at the end).
  *
  * C11 and C++. In C++ everything lives in namespace unorm8_rgx.
  */
@@ -234,7 +241,8 @@ typedef struct Float4x4 { __m128 v[4]; } Float4x4;
 typedef struct Float8x2 { __m256 v[2]; } Float8x2;
 /* Eight-pixel read: R[8] G[8] B[8] A[8] (transposed) or eight (R, G, B, A)
  * (interleaved). Returned through the hidden result pointer; the result area
- * must be 16-byte aligned, 32-byte aligned for the AVX10 build. */
+ * is 16-byte aligned in every build, as this type is (the AVX10 routines
+ * store it with unaligned 32-byte stores, so 32 is not needed). */
 typedef struct Float32 { UNORM8_RGX_ALIGNAS(16) float v[32]; } Float32;
 UNORM8_RGX_STATIC_ASSERT(UNORM8_RGX_ALIGNOF(Float32) == 16 && sizeof(Float32) == 128, "16-byte aligned Float32");
 
@@ -284,13 +292,39 @@ typedef int32_t ReadSpanTransposedFn(const ImageDescriptor* image, __m128 origin
 typedef int32_t ReadSpanFn(const ImageDescriptor* image, __m128 origin, __m128 step, int32_t firstIndex,
                            uint64_t count, float* rgba);
 
-/* Names of the six exported tables. */
+/* ------------------------------------------------------------------------- */
+/* The six tables                                                            */
+/* ------------------------------------------------------------------------- */
+
+/* Their names, for dlsym. */
 #define UNORM8_RGX_TRANSPOSED_TABLE_SSE3 "__FunctionTableTransposed_SSE3"
 #define UNORM8_RGX_TRANSPOSED_TABLE_SSE41 "__FunctionTableTransposed_SSE41"
 #define UNORM8_RGX_TRANSPOSED_TABLE_AVX10 "__FunctionTableTransposed_AVX10"
 #define UNORM8_RGX_PLAIN_TABLE_SSE3 "__FunctionTable_SSE3"
 #define UNORM8_RGX_PLAIN_TABLE_SSE41 "__FunctionTable_SSE41"
 #define UNORM8_RGX_PLAIN_TABLE_AVX10 "__FunctionTable_AVX10"
+
+/*
+ * The tables themselves, for a host that links the library (CMake target
+ * unorm8_rgx::unorm8_rgx) instead of loading it: slot k holds the routine's
+ * address, to be converted to the family's entry type (C++: reinterpret_cast
+ * of the const_cast slot; C: memcpy of the slot into an entry pointer, since
+ * ISO C has no cast from an object pointer to a function pointer). A loading
+ * host gets the same array from dlsym.
+ *
+ * The library's own sources define the tables with a type of their own (a
+ * struct of one array of one-pointer unions: this array's size, alignment and
+ * layout) and are compiled with RGX_BUILD_<build> defined: they do not see
+ * these declarations.
+ */
+#if !defined(RGX_BUILD_SSE3) && !defined(RGX_BUILD_SSE41) && !defined(RGX_BUILD_AVX10)
+extern const void* const __FunctionTableTransposed_SSE3[Transposed_tableSize];
+extern const void* const __FunctionTableTransposed_SSE41[Transposed_tableSize];
+extern const void* const __FunctionTableTransposed_AVX10[Transposed_tableSize];
+extern const void* const __FunctionTable_SSE3[Plain_tableSize];
+extern const void* const __FunctionTable_SSE41[Plain_tableSize];
+extern const void* const __FunctionTable_AVX10[Plain_tableSize];
+#endif
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -1,5 +1,5 @@
 /* A C11 translation unit using the public header: its types, macros, enums,
- * inline functions and entry types. Compiled by the header_as_c11_* tests
+ * inline functions, entry types and declared tables. Compiled by the header_as_c11_* tests
  * with -std=c11 -pedantic -Werror; EXPECTED_VERSION_* come from the CMake
  * project. */
 #include <unorm8_rgx/unorm8_rgx.h>
@@ -71,6 +71,17 @@ struct Entries entriesOf(const void* const* transposed, const void* const* plain
   TAKE(e.readSpan, plain[Plain_read_array_2d_ff + s]);
   return e;
 }
+
+/* The declared tables, as a host that links the library names them. */
+_Static_assert(sizeof __FunctionTableTransposed_SSE3 == Transposed_tableSize * sizeof(const void*), "declared table");
+_Static_assert(sizeof __FunctionTable_AVX10 == Plain_tableSize * sizeof(const void*), "declared table");
+struct Entries linkedEntries(void);
+struct Entries linkedEntries(void) {
+  return entriesOf(__FunctionTableTransposed_SSE41, __FunctionTable_SSE41);
+}
+const void* const* const linkedTables[6] = {__FunctionTableTransposed_SSE3, __FunctionTableTransposed_SSE41,
+                                            __FunctionTableTransposed_AVX10, __FunctionTable_SSE3,
+                                            __FunctionTable_SSE41, __FunctionTable_AVX10};
 
 /* A single-pixel read through an entry, and the sampler index helpers. */
 __m128 readOne(const struct Entries* e, const ImageDescriptor* image, float x, float y);

@@ -1,9 +1,10 @@
 # cmake -P script, in two steps:
 #   STEP=install  install the build tree into WORK_DIR/prefix and check the
 #                 installed files;
-#   STEP=consume  configure and build the consumer against that prefix (its
-#                 host code is the README's snippet), then run it with only
-#                 the installed library directory on the loader's path.
+#   STEP=consume  configure and build the consumers against that prefix (the
+#                 loading one's host code is the README's snippet, the other
+#                 links the library), then run them with only the installed
+#                 library directory on the loader's path.
 function(run_step what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
@@ -37,6 +38,9 @@ elseif(STEP STREQUAL "consume")
   run_step("build the consumer" ${CMAKE_COMMAND} --build ${WORK_DIR}/build)
   run_step("run the consumer" ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/${LIBDIR}
     ${WORK_DIR}/build/unorm8_rgx_consumer)
+  message(STATUS "${step_output}")
+  run_step("run the linked consumer" ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/${LIBDIR}
+    ${WORK_DIR}/build/unorm8_rgx_linked_consumer)
   message(STATUS "${step_output}")
 else()
   message(FATAL_ERROR "STEP must be install or consume")

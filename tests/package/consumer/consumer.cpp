@@ -5,52 +5,14 @@
 // checks both against the values the README states.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
+#include "consumer_support.hpp"
 #include "readme_snippet.hpp"
 
 namespace {
 
-void putEntry(uint8_t* pool, int offset, uint32_t value) {
-  for (int lane = 0; lane < 4; ++lane) std::memcpy(pool + offset + 4 * lane, &value, 4);
-}
+using consumer::WritePool;
 
-float fromBits(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
-// The read pool (step 5 of the README), with room below its pointer.
-struct ReadPool {
-  alignas(16) uint8_t block[ReadConstantPool_bytesBelow + ReadConstantPool_bytesAbove] = {};
-  ReadPool() {
-    uint8_t* pool = block + ReadConstantPool_bytesBelow;
-    putEntry(pool, ReadConstantPool_decodeScale, UNORM8_RGX_DECODE_SCALE_BITS);
-    putEntry(pool, ReadConstantPool_byteMask, UNORM8_RGX_BYTE_MASK);
-    putEntry(pool, ReadConstantPool_halfTexel, UNORM8_RGX_HALF_TEXEL_BITS);
-    putEntry(pool, ReadConstantPool_one, UNORM8_RGX_ONE_BITS);
-    putEntry(pool, ReadConstantPool_roundingThreshold, UNORM8_RGX_ROUNDING_THRESHOLD_BITS);
-    const uint32_t lanes[4] = {0, 1, 2, 3};
-    std::memcpy(pool + ReadConstantPool_laneIndex, lanes, sizeof lanes);
-    putEntry(pool, ReadConstantPool_groupAdvance, UNORM8_RGX_GROUP_ADVANCE_BITS);
-  }
-  const void* pointer() const { return block + ReadConstantPool_bytesBelow; }
-};
-
-struct WritePool {
-  alignas(16) uint8_t block[WriteConstantPool_bytesBelow + WriteConstantPool_bytesAbove] = {};
-  WritePool() {
-    uint8_t* pool = block + WriteConstantPool_bytesBelow;
-    putEntry(pool, WriteConstantPool_encodeScale, UNORM8_RGX_ENCODE_SCALE_BITS);
-    putEntry(pool, WriteConstantPool_encodeLimit, UNORM8_RGX_ENCODE_LIMIT_BITS);
-    putEntry(pool, WriteConstantPool_absMask, UNORM8_RGX_ABS_MASK);
-  }
-  const void* pointer() const { return block + WriteConstantPool_bytesBelow; }
-};
-
-// A 4 x 2 image; at (u, v) = (0.375, 0.25) the bilinear read samples the
-// centre of texel (1, 0) alone: its decoded colour, exactly.
 bool readsTheRightColour() {
   if (!__builtin_cpu_supports("sse4.1")) {
     std::printf("read_imagef: skipped, this processor does not run the SSE41 build\n");
@@ -61,25 +23,9 @@ bool readsTheRightColour() {
     std::fprintf(stderr, "cannot find the read: %s\n", dlerror());
     return false;
   }
-  alignas(16) uint8_t texels[2][8] = {{0, 0, 128, 51, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
-  const ReadPool readPool;
-  const WritePool writePool;
-  ImageDescriptor image{};
-  image.maxIndex[0] = 3;
-  image.maxIndex[1] = 1;
-  image.sizeF[0] = 4.0f;
-  image.sizeF[1] = 2.0f;
-  image.rowPitch = 8;
-  image.data = texels;
-  image.readPool = readPool.pointer();
-  image.writePool = writePool.pointer();
-  float colour[4];
-  _mm_storeu_ps(colour, readPixel(read, image, 0.375f, 0.25f));
-  const float scale = fromBits(UNORM8_RGX_DECODE_SCALE_BITS);
-  const float expected[4] = {128.0f * scale, 51.0f * scale, 0.0f, 1.0f};
-  std::printf("read_imagef at (0.375, 0.25) -> (%.9g, %.9g, %.9g, %.9g)\n", colour[0], colour[1], colour[2],
-              colour[3]);
-  return std::memcmp(colour, expected, sizeof colour) == 0;
+  return consumer::readsTheRightColour("read_imagef", [read](const ImageDescriptor& image, float u, float v) {
+    return readPixel(read, image, u, v);
+  });
 }
 
 // convert_pixel of the SSE3 build (SSE2 code: every x86-64 processor).
