@@ -30,8 +30,8 @@ Floats16 callRead4_3d(Build build, const void* routine, const ImageDescriptor* i
 // explicitly lets the caller choose the (aligned) result area.
 using Read8ExplicitFn = Float32*(Float32* result, const ImageDescriptor* image, __m256 x, __m256 y);
 
-// Writes the 128-byte result area, which must be 32-byte aligned (16 for the
-// SSE builds), and returns the pointer the routine returned.
+// Writes the 128-byte result area, which must be 16-byte aligned (in every
+// build, as Float32 is), and returns the pointer the routine returned.
 float* callRead8(Build build, const void* routine, float* result, const ImageDescriptor* image,
                  const float (&x)[8], const float (&y)[8]);
 

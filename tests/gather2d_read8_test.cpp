@@ -1,8 +1,9 @@
 // Eight-pixel 2D reads of every sampler, every build, both layouts: two
 // four-pixel calls (pixels 0-3, then 4-7) laid out in the 128-byte result
 // area, all of it written and nothing around it. The SSE builds take x and y
-// in memory with a hidden result pointer, AVX10 in YMM registers with a
-// 32-byte aligned area; the host helpers make each call from code compiled
+// in memory, AVX10 in YMM registers, all three with a hidden result pointer to
+// a 16-byte aligned area (32 is not needed in any build: every call here gets
+// an area at 16 mod 32); the host helpers make each call from code compiled
 // for that convention.
 #include <gtest/gtest.h>
 
@@ -20,20 +21,20 @@ namespace h = unorm8_rgx::host;
 
 constexpr uint8_t kPoison = 0xA5;
 
-// A result area with poisoned bytes around it: 32-byte aligned for AVX10,
-// 16-byte but not 32-byte aligned for the SSE builds (all they may rely on).
+// A result area with poisoned bytes around it, 16-byte but not 32-byte
+// aligned in every build: all the routines may rely on (Float32's alignment).
 struct ResultArea {
+  static constexpr std::size_t kOffset = 48;
   alignas(64) uint8_t bytes[64 + 128 + 64];
-  explicit ResultArea(Build build) : offset(build == Build::AVX10 ? 64 : 48) { std::memset(bytes, kPoison, sizeof bytes); }
-  float* result() { return reinterpret_cast<float*>(bytes + offset); }
+  ResultArea() { std::memset(bytes, kPoison, sizeof bytes); }
+  float* result() { return reinterpret_cast<float*>(bytes + kOffset); }
   // Every byte outside the 128 still holds the poison.
   bool untouchedAround() const {
     for (std::size_t i = 0; i < sizeof bytes; ++i) {
-      if ((i < offset || i >= offset + 128) && bytes[i] != kPoison) return false;
+      if ((i < kOffset || i >= kOffset + 128) && bytes[i] != kPoison) return false;
     }
     return true;
   }
-  std::size_t offset;
 };
 
 // The sixteen floats of group g (pixels 4g..4g+3) in the four-pixel order.
@@ -56,7 +57,7 @@ class Read8 : public PerBuildLayout {
   // One call into a fresh poisoned area; checks the returned pointer and the
   // bytes around the area, and copies the 32 result floats out.
   void call(unsigned s, const TestImage& image, const float (&x)[8], const float (&y)[8], float (&out)[32]) {
-    ResultArea area(build());
+    ResultArea area;
     noteCall("read8", h::buildName(build()), layoutName(layout()), s, x, y, 8);
     const float* returned = h::callRead8(build(), read8Routine(tables_, layout(), s), area.result(), image.descriptor(), x, y);
     EXPECT_EQ(returned, area.result()) << "the result pointer comes back";
