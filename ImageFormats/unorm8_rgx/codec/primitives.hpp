@@ -394,6 +394,42 @@ inline __m128i gatherPairsStrided(const uint8_t* p, int64_t stride) {
 #endif
 }
 
+// Lane k = the texel pair at p + offset k, the offsets unsigned 32-bit byte
+// offsets (within one row: rows are below 2^32 bytes).
+inline __m128i gatherPairs(const uint8_t* p, __m128i offsets) {
+  const auto pair = [&](uint32_t offset) { return _mm_cvtsi32_si128(static_cast<int32_t>(loadTexelPair(p + offset))); };
+#if defined(RGX_BUILD_SSE3)
+  const auto offset = [&](int k) {
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(k == 0 ? offsets : _mm_shuffle_epi32(offsets, k)));
+  };
+#else
+  const auto offset = [&](int k) {
+    return static_cast<uint32_t>(k == 0 ? _mm_cvtsi128_si32(offsets) : _mm_extract_epi32(offsets, k & 3));
+  };
+#endif
+  // Four independent loads joined by unpacks: a shorter chain than inserts.
+  const __m128i p01 = _mm_unpacklo_epi32(pair(offset(0)), pair(offset(1)));
+  const __m128i p23 = _mm_unpacklo_epi32(pair(offset(2)), pair(offset(3)));
+  return _mm_unpacklo_epi64(p01, p23);
+}
+
+// Lane k = the texel pair at data + pixel k's signed 64-bit byte offset.
+inline __m128i gatherPairs(const uint8_t* data, const OffsetPairs& off) {
+  const auto pair = [&](int64_t offset) { return static_cast<int32_t>(loadTexelPair(data + offset)); };
+#if defined(RGX_BUILD_SSE3)
+  const __m128i p01 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(pair(lane64<0>(off.pixels01))),
+                                         _mm_cvtsi32_si128(pair(lane64<1>(off.pixels01))));
+  const __m128i p23 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(pair(lane64<0>(off.pixels23))),
+                                         _mm_cvtsi32_si128(pair(lane64<1>(off.pixels23))));
+  return _mm_unpacklo_epi64(p01, p23);
+#else
+  __m128i w = _mm_cvtsi32_si128(pair(lane64<0>(off.pixels01)));
+  w = _mm_insert_epi32(w, pair(lane64<1>(off.pixels01)), 1);
+  w = _mm_insert_epi32(w, pair(lane64<0>(off.pixels23)), 2);
+  return _mm_insert_epi32(w, pair(lane64<1>(off.pixels23)), 3);
+#endif
+}
+
 // ---------------------------------------------------------------------------
 // 256-bit values
 //
@@ -421,6 +457,36 @@ inline __m256 pairOf(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_
 inline __m256 bothHalves(__m128 v) { return pairOf(v, v); }
 inline __m256 lerp(__m256 a, __m256 b, __m256 t) {
   return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), t));
+}
+#endif
+
+// Two four-float halves that take the same operations: one 256-bit value in
+// AVX10, which does each operation on both at once, two __m128 elsewhere.
+// Each lane gets the same arithmetic in either form.
+#if defined(RGX_BUILD_AVX10)
+struct FloatHalves {
+  __m256 v;
+  __m128 lo() const { return _mm256_castps256_ps128(v); }
+  __m128 hi() const { return _mm256_extractf128_ps(v, 1); }
+};
+inline FloatHalves halvesOf(__m128 lo, __m128 hi) { return {pairOf(lo, hi)}; }
+// Two halves of int32 converted and scaled.
+inline FloatHalves decodeHalves(__m128i lo, __m128i hi, const FloatHalves& scale) {
+  return {_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(lo), hi, 1)), scale.v)};
+}
+inline FloatHalves lerp(const FloatHalves& a, const FloatHalves& b, const FloatHalves& t) { return {lerp(a.v, b.v, t.v)}; }
+#else
+struct FloatHalves {
+  __m128 l, h;
+  __m128 lo() const { return l; }
+  __m128 hi() const { return h; }
+};
+inline FloatHalves halvesOf(__m128 lo, __m128 hi) { return {lo, hi}; }
+inline FloatHalves decodeHalves(__m128i lo, __m128i hi, const FloatHalves& scale) {
+  return {_mm_mul_ps(toFloat(lo), scale.l), _mm_mul_ps(toFloat(hi), scale.h)};
+}
+inline FloatHalves lerp(const FloatHalves& a, const FloatHalves& b, const FloatHalves& t) {
+  return {lerp(a.l, b.l, t.l), lerp(a.h, b.h, t.h)};
 }
 #endif
 

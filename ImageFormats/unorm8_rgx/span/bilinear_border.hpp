@@ -33,13 +33,9 @@
 // outside the image is never addressed.
 #pragma once
 
-#include "generic.hpp"
-#include "row_kinds.hpp"
-#include "zones.hpp"
+#include "bilinear_paths.hpp"
 
 namespace RGX_NS::span {
-
-inline constexpr unsigned kBilinearBorderSampler = 17;
 
 // The test before the paths, and the paths, one function each.
 namespace border {
@@ -101,12 +97,19 @@ inline GeneralStage stageOf(GeneralStage stage, GroupCover c) {
 }
 
 // Zeros are zeros whatever the positions; a masked blend of a pixel at an
-// infinite or NaN position is NaN (its weight is).
+// infinite or NaN position is NaN (its weight is). The full blends read
+// texel pairs (rows of one texel texel by texel). The loop reads a copy of
+// the record and of the outputs, which its stores cannot alias.
 template <Layout L>
-RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& out) {
-  const ImageDescriptor* image = span.image;
+RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& outIn) {
   const uint64_t groups = span.groups;
   if (groups == 0) return;
+  const ImageDescriptor record = *span.image;
+  const ImageDescriptor* image = &record;
+  const OutputOf<L> out = outIn;
+  const bool pairs = image->maxIndex[0] >= 1;
+  const __m128i maxX = broadcastLane<0>(maxIndexOf(image));
+  const PairDecode decode = pairDecodeOf<L>(image);
   RunningIndex index = runningIndex(span);
   GeneralStage stage = GeneralStage::LeadingZeros;
   for (uint64_t g = 0; g < groups; ++g, nextGroup(index)) {
@@ -115,7 +118,13 @@ RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& out) {
     stage = stageOf(stage, coverOf(f));
     switch (stage) {
       case GeneralStage::LeadingZeros: storeGroup(out, g, makeRead4Result(zeroF(), zeroF(), zeroF(), zeroF())); break;
-      case GeneralStage::Full: storeGroup(out, g, gatherEveryCorner<false, L>(image, f)); break;
+      case GeneralStage::Full:
+        if (pairs) {
+          storeGroup(out, g, footprintValues(footprintTexels(image, f, maxX), decode));
+        } else {
+          storeGroup(out, g, gatherEveryCorner<false, L>(image, f));
+        }
+        break;
       case GeneralStage::LeadingMasked:
       case GeneralStage::TrailingMasked: storeGroup(out, g, gatherEveryCorner<true, L>(image, f)); break;
       case GeneralStage::TrailingZeros: return zeroGroups(out, g, groups);
@@ -131,20 +140,6 @@ RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& out) {
 template <Layout L>
 RGX_STAGE void constantSpanPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
   fillGroups(out, 0, span.groups, readSinglePixel<AddressMode::Clamp>(span.image, s.origin));
-}
-
-// The groups wholly inside from their texels on the origin's rows; the edge
-// groups by the general path's masked blend at (x, o.y), which gives the
-// four-pixel read's values but NaN, not zeros, for an infinite x.
-template <Layout L>
-RGX_STAGE void constantRowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out, bool leftward) {
-  const ImageDescriptor* image = span.image;
-  const ConstantRows rows = constantRowsOf(s.y, s.wy);
-  const ConstantRowDecode decode = constantRowDecodeOf<L>(image);
-  walkConstantRow<EdgeRule::ClampToBorder>(
-      span, s.ox, leftward, [&](uint64_t first, uint64_t end) { zeroGroups(out, first, end); },
-      [&](uint64_t g, __m128 x) { storeGroup(out, g, read4LinearGather<AddressMode::Clamp, L>(image, x, s.oy)); },
-      [&](uint64_t g, __m128 x) { storeGroup(out, g, constantRowGroup<L>(image, x, rows, decode)); });
 }
 
 // ---------------------------------------------------------------------------
@@ -258,8 +253,8 @@ RGX_STAGE void bilinearBorderSpan(const Span& span, const OutputOf<L>& out) {
   switch (bilinearPathOf(span, s)) {
     case BilinearPath::General: return border::generalPath<L>(span, out);
     case BilinearPath::ConstantSpan: return border::constantSpanPath<L>(span, s, out);
-    case BilinearPath::ConstantRowRightward: return border::constantRowPath<L>(span, s, out, false);
-    case BilinearPath::ConstantRowLeftward: return border::constantRowPath<L>(span, s, out, true);
+    case BilinearPath::ConstantRowRightward: return constantRowPath<EdgeRule::ClampToBorder, L>(span, s, out, false);
+    case BilinearPath::ConstantRowLeftward: return constantRowPath<EdgeRule::ClampToBorder, L>(span, s, out, true);
     case BilinearPath::RowRightward:
     case BilinearPath::RowLeftward: return border::rowPath<L>(span, s, out);
     case BilinearPath::Diagonal: return border::diagonalPath<L>(span, s, out);

@@ -25,41 +25,40 @@
 // single-pixel reads, which never load outside.
 #pragma once
 
-#include "generic.hpp"
-#include "row_kinds.hpp"
-#include "zones.hpp"
+#include "bilinear_paths.hpp"
 
 namespace RGX_NS::span {
-
-inline constexpr unsigned kBilinearEdgeSampler = 18;
 
 // The paths, one function each.
 namespace edge {
 
+// Every group at its own positions, its taps bounded to the image, as texel
+// pairs (rows of one texel texel by texel). The loop reads a copy of the
+// record, which its stores cannot alias, so that the record's fields stay
+// in registers (the host keeps the record unchanged during the call).
 template <Layout L>
 RGX_STAGE void generalPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
-  eachGroupAtRunningIndex<L>(span, s.ox, s.oy, out, [&](__m128 x, __m128 y) __attribute__((always_inline)) {
-    return read4LinearGather<AddressMode::ClampEdge, L>(span.image, x, y);
-  });
+  const ImageDescriptor record = *span.image;
+  const ImageDescriptor* image = &record;
+  if (image->maxIndex[0] < 1) {
+    return eachGroupAtRunningIndex<L>(span, s.ox, s.oy, out, [&](__m128 x, __m128 y) __attribute__((always_inline)) {
+      return read4LinearGather<AddressMode::ClampEdge, L>(image, x, y);
+    });
+  }
+  const __m128i maxX = broadcastLane<0>(maxIndexOf(image));
+  const PairDecode decode = pairDecodeOf<L>(image);
+  eachGroupFetchedAhead<L>(
+      span, s.ox, s.oy, out,
+      [&](__m128 x, __m128 y) __attribute__((always_inline)) {
+        return footprintTexels(image, footprintsOf<AddressMode::ClampEdge, false>(image, x, y), maxX);
+      },
+      [&](const FootprintTexels& t) __attribute__((always_inline)) { return footprintValues(t, decode); });
 }
 
 template <Layout L>
 RGX_STAGE void constantSpanPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
   const __m128 colour = readSinglePixel<AddressMode::ClampEdge>(span.image, s.origin);  // also for count 0
   fillGroups(out, 0, span.groups, colour);
-}
-
-// The groups wholly inside from their texels on the origin's rows, the
-// others by the four-pixel read at (x, o.y).
-template <Layout L>
-RGX_STAGE void constantRowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out, bool leftward) {
-  const ImageDescriptor* image = span.image;
-  const ConstantRows rows = constantRowsOf(s.y, s.wy);
-  const ConstantRowDecode decode = constantRowDecodeOf<L>(image);
-  walkConstantRow<EdgeRule::ClampToEdge>(
-      span, s.ox, leftward, [](uint64_t, uint64_t) {},
-      [&](uint64_t g, __m128 x) { readGroupInto<kBilinearEdgeSampler, L>(image, x, s.oy, out, g); },
-      [&](uint64_t g, __m128 x) { storeGroup(out, g, constantRowGroup<L>(image, x, rows, decode)); });
 }
 
 // The rows of a row run, bounded to the image: one row when the origin's
@@ -119,8 +118,8 @@ RGX_STAGE void bilinearEdgeSpan(const Span& span, const OutputOf<L>& out) {
   switch (bilinearPathOf(span, s)) {
     case BilinearPath::General: return edge::generalPath<L>(span, s, out);
     case BilinearPath::ConstantSpan: return edge::constantSpanPath<L>(span, s, out);
-    case BilinearPath::ConstantRowRightward: return edge::constantRowPath<L>(span, s, out, false);
-    case BilinearPath::ConstantRowLeftward: return edge::constantRowPath<L>(span, s, out, true);
+    case BilinearPath::ConstantRowRightward: return constantRowPath<EdgeRule::ClampToEdge, L>(span, s, out, false);
+    case BilinearPath::ConstantRowLeftward: return constantRowPath<EdgeRule::ClampToEdge, L>(span, s, out, true);
     case BilinearPath::RowRightward:
     case BilinearPath::RowLeftward: return edge::rowPath<L>(span, s, out);
     case BilinearPath::Diagonal: return edge::diagonalPath<L>(span, s, out);

@@ -245,4 +245,10 @@ RGX_STAGE void writeRow(const Output& out, uint64_t g, const Row& v, __m128 wy) 
   writeRow<W>(out, g, v, splat(1.0f), wy);
 }
 
+// Group g from its row values: B 0.0 and A 1.0 in every pixel.
+template <class Output>
+RGX_STAGE void storeGroup(const Output& out, uint64_t g, const RowValues& v) {
+  writeRow<RowWrite::Store>(out, g, v, zeroF());
+}
+
 }  // namespace RGX_NS::span

@@ -27,14 +27,40 @@ using gather2d::Skips;
 
 // Every group read by readGroup(x, y) at the running index, positions step *
 // t + (x0, y0): the loop of the generic span and of the bilinear general paths.
+// The outputs are copied in, so that the loop keeps them in registers (its
+// stores could otherwise alias them).
 template <Layout L, class ReadGroup>
-RGX_STAGE void eachGroupAtRunningIndex(const Span& span, __m128 x0, __m128 y0, const OutputOf<L>& out,
+RGX_STAGE void eachGroupAtRunningIndex(const Span& span, __m128 x0, __m128 y0, const OutputOf<L>& outIn,
                                        ReadGroup readGroup) {
   if (span.groups == 0) return;  // nothing read, not even the record
+  const OutputOf<L> out = outIn;
   RunningIndex index = runningIndex(span);
   for (uint64_t g = 0; g < span.groups; ++g) {
     storeGroup(out, g, readGroup(position(span.dx, index.t, x0), position(span.dy, index.t, y0)));
     nextGroup(index);
+  }
+}
+
+// The same loop in two stages: fetch(x, y) loads a group's texels and
+// blend(texels) gives its values; the next group's texels are loaded before
+// the last one's are blended, so that the loads of one group overlap the
+// arithmetic of the other.
+template <Layout L, class Fetch, class Blend>
+RGX_STAGE void eachGroupFetchedAhead(const Span& span, __m128 x0, __m128 y0, const OutputOf<L>& outIn, Fetch fetch,
+                                     Blend blend) {
+  const uint64_t groups = span.groups;
+  if (groups == 0) return;  // nothing read, not even the record
+  const OutputOf<L> out = outIn;
+  const __m128 dx = span.dx, dy = span.dy;
+  RunningIndex index = runningIndex(span);
+  auto texels = fetch(position(dx, index.t, x0), position(dy, index.t, y0));
+  for (uint64_t g = 0;; ++g) {
+    nextGroup(index);
+    const bool more = g + 1 < groups;
+    const auto next = more ? fetch(position(dx, index.t, x0), position(dy, index.t, y0)) : texels;
+    storeGroup(out, g, blend(texels));
+    if (!more) return;
+    texels = next;
   }
 }
 

@@ -395,47 +395,4 @@ RGX_STAGE void diagonalRunPasses(const Span& span, const SpanSetup& s, const Out
   }
 }
 
-// ---------------------------------------------------------------------------
-// The constant-row path's inside groups: each pixel's columns and x weight
-// from its own position x (every pixel lies inside: 0.5 <= x <= maxIndex.x +
-// 0.5), the origin's rows and y weight, every texel decoded: the general
-// path's values, without its clamp.
-
-struct ConstantRows {
-  __m128i first, second;  // second == first for one row
-  bool two;
-  __m128 wy;
-};
-inline ConstantRows constantRowsOf(const Axis& y, __m128 wy) {
-  const __m128i first = splat(static_cast<int32_t>(y.tap));
-  return {first, _mm_add_epi32(first, splat(y.spread)), y.spread != 0, wy};
-}
-
-struct ConstantRowDecode {
-  __m128i maxX;
-  __m128 scale;
-  __m128i byteMask;
-};
-template <Layout L>
-RGX_STAGE ConstantRowDecode constantRowDecodeOf(const ImageDescriptor* image) {
-  return {broadcastLane<0>(maxIndexOf(image)), decodeScale(image), byteMaskOf<L>(image)};
-}
-
-// The columns are bounded by maxIndex.x as well, a no-op: the inside test
-// (walkConstantRow) keeps both below the width. The second column and the x
-// blend are skipped when every pixel's columns coincide (a blend with weight
-// 0 gives the same).
-template <Layout L>
-RGX_STAGE Read4Result constantRowGroup(const ImageDescriptor* image, __m128 x, const ConstantRows& rows,
-                                       const ConstantRowDecode& d) {
-  const __m128 u = _mm_add_ps(x, splat(-0.5f));
-  const __m128 f = floorExact(u);
-  const __m128i first = roundToInt(f);
-  const __m128i second = _mm_sub_epi32(first, asInt(_mm_cmpneq_ps(u, f)));
-  const Footprints taps{vminI32(first, d.maxX), vminI32(second, d.maxX), rows.first, rows.second,
-                        _mm_sub_ps(u, f),       rows.wy};
-  const Skips skip{allLanes(_mm_cmpeq_epi32(taps.i0, taps.i1)), !rows.two};
-  return arrange<L>(gatherFootprints<ColoursOf<L>, false>(image, taps, skip, d.scale, d.byteMask));
-}
-
 }  // namespace RGX_NS::span

@@ -27,6 +27,12 @@ namespace RGX_NS::span {
 // (and tests first whether the span misses the image, bilinear_border.hpp).
 enum class EdgeRule : uint8_t { ClampToEdge, ClampToBorder };
 
+// The samplers of the two bilinear span reads (unnormalized coordinates).
+inline constexpr unsigned kBilinearEdgeSampler = 18;
+inline constexpr unsigned kBilinearBorderSampler = 17;
+template <EdgeRule Rule>
+inline constexpr unsigned kSamplerOf = Rule == EdgeRule::ClampToEdge ? kBilinearEdgeSampler : kBilinearBorderSampler;
+
 inline constexpr float kOriginLimit = 0x1p30f;
 
 struct Axis {

@@ -12,7 +12,7 @@
 //    beside it that clamp to border fills with zeros.
 //  - walkConstantRow: a span on fixed rows whose x is each pixel's own
 //    position: (under clamp to border, the groups wholly beyond the edge it
-//    starts from,) groups not wholly inside, the inside groups, the rest
+//    starts from,) groups not wholly inside, the inside run, the rest
 //    (under clamp to border, up to the first group wholly outside, then
 //    zeros).
 //
@@ -138,19 +138,28 @@ inline float largestFloatAtMost(int32_t n) {
 }
 
 // Positions dx * t + x0 at the running index, advanced after every group.
-// A pixel is inside when halfTexel <= x and x - halfTexel <= maxX, maxX the
-// largest float not above maxIndex.x (ordered: NaN never is), so both its x
-// taps lie in the row. edge(g, x) and inside(g, x) write group g at
-// positions x, zeros(first, end) groups first to end - 1 in the border
-// colour. The groups not wholly inside go to edge; the inside groups go on,
-// after the first, while every pixel passes the test towards the edge the
-// span moves to; the rest go to edge again. Clamp to border first writes
-// zeros while every pixel lies wholly beyond the edge the span starts from
-// (x <= -halfTexel rightward, sizeF.x <= x - halfTexel leftward), and after
-// the inside groups sends groups to edge only until every pixel lies wholly
-// beyond either edge: the rest are zeros, untested.
-template <EdgeRule Rule, class Zeros, class Edge, class Inside>
-RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Zeros zeros, Edge edge, Inside inside) {
+// A pixel lies wholly inside when halfTexel <= x and x - halfTexel < maxX,
+// maxX the largest float not above maxIndex.x (ordered: NaN never does):
+// both its x taps lie in the row, the first before the last column, so that
+// its taps are one texel pair. (A pixel at x = maxIndex.x + 0.5 exactly has
+// both taps on the last column: its group is an edge group, whose reads give
+// the same values.) edgeGroup(g, x) writes group g at positions x,
+// zeros(first, end) groups first to end - 1 in the border colour, and
+// insideRun(g, index, stays) the inside groups from g, whose running index
+// is `index`: it writes group g and the groups after it while stays(x)
+// holds for their positions, advances the index past them and returns the
+// first group it did not write.
+//
+// The groups not wholly inside go to edgeGroup; then the inside groups,
+// while every pixel passes the test towards the edge the span moves to; the
+// rest go to edgeGroup again. Clamp to border first writes zeros while
+// every pixel lies wholly beyond the edge the span starts from (x <=
+// -halfTexel rightward, sizeF.x <= x - halfTexel leftward), and after the
+// inside groups sends groups to edgeGroup only until every pixel lies
+// wholly beyond either edge: the rest are zeros, untested.
+template <EdgeRule Rule, class Zeros, class EdgeGroup, class InsideRun>
+RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Zeros zeros, EdgeGroup edgeGroup,
+                               InsideRun insideRun) {
   const uint64_t groups = span.groups;
   if (groups == 0) return;
   const ImageDescriptor* image = span.image;
@@ -164,8 +173,8 @@ RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Zeros
     nextGroup(index);
     x = position(span.dx, index.t, x0);
   };
-  const auto fromLeft = [&] { return _mm_cmple_ps(half, x); };
-  const auto toRight = [&] { return _mm_cmple_ps(_mm_sub_ps(x, half), maxX); };
+  const auto fromLeft = [half](__m128 v) { return _mm_cmple_ps(half, v); };
+  const auto toRight = [half, maxX](__m128 v) { return _mm_cmplt_ps(_mm_sub_ps(v, half), maxX); };
   // Both taps outside: x <= -halfTexel, or sizeF.x <= x - halfTexel.
   const __m128 width = broadcastLane<0>(sizeOf(image));
   const auto beyondLeft = [&] { return _mm_cmple_ps(x, _mm_xor_ps(half, splat(-0.0f))); };
@@ -175,25 +184,27 @@ RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Zeros
     while (g < groups && signMask(leftward ? beyondRight() : beyondLeft()) == 15) advance();
     zeros(0, g);
   }
-  while (g < groups && signMask(_mm_and_ps(fromLeft(), toRight())) != 15) {
-    edge(g, x);
+  while (g < groups && signMask(_mm_and_ps(fromLeft(x), toRight(x))) != 15) {
+    edgeGroup(g, x);
     advance();
   }
   if (g < groups) {
-    do {
-      inside(g, x);
-      advance();
-    } while (g < groups && signMask(leftward ? fromLeft() : toRight()) == 15);
+    if (leftward) {
+      g = insideRun(g, index, [fromLeft](__m128 v) __attribute__((always_inline)) { return signMask(fromLeft(v)) == 15; });
+    } else {
+      g = insideRun(g, index, [toRight](__m128 v) __attribute__((always_inline)) { return signMask(toRight(v)) == 15; });
+    }
+    x = position(span.dx, index.t, x0);
   }
   if constexpr (Rule == EdgeRule::ClampToBorder) {
     while (g < groups && signMask(_mm_or_ps(beyondLeft(), beyondRight())) != 15) {
-      edge(g, x);
+      edgeGroup(g, x);
       advance();
     }
     zeros(g, groups);
   } else {
     while (g < groups) {
-      edge(g, x);
+      edgeGroup(g, x);
       advance();
     }
   }
