@@ -28,32 +28,29 @@ RGX_STAGE void constantRowEdgeGroup(const ImageDescriptor* image, __m128 x, __m1
   }
 }
 
-// The inside run of a constant row: groups from g while stays(x) holds,
-// their values texel pairs from the rows. A group's texels are loaded once
-// it has passed the test, before the last group's are blended. The outputs
-// and the rows are copied in, so that the loop keeps them in registers (the
-// stores could otherwise alias them).
-template <Layout L, bool TwoRows, class Stays>
-RGX_STAGE uint64_t constantRowRun(const Span& span, __m128 x0, const PairRows& rowsIn, const OutputOf<L>& outIn,
-                                  uint64_t g, RunningIndex& indexInOut, Stays stays) {
+// The n inside groups of a constant row from g, texel pairs from the rows.
+// A group's texels are loaded before the last group's are blended. The
+// outputs and the rows are copied in, so that the loop keeps them in
+// registers (the stores could otherwise alias them).
+template <Layout L, bool TwoRows>
+RGX_STAGE void constantRowRun(const Span& span, __m128 x0, const PairRows& rowsIn, const OutputOf<L>& outIn, uint64_t g,
+                              RunningIndex& indexInOut, uint64_t n) {
   const OutputOf<L> out = outIn;
   const PairRows rows = rowsIn;
   RunningIndex index = indexInOut;
   const __m128 dx = span.dx;
-  const uint64_t groups = span.groups;
+  const uint64_t end = g + n;
   ConstantRowTexels texels = constantRowTexels<TwoRows>(position(dx, index.t, x0), rows);
   for (;;) {
     nextGroup(index);
-    const __m128 x = position(dx, index.t, x0);
-    const bool more = g + 1 < groups && stays(x);
-    const ConstantRowTexels next = more ? constantRowTexels<TwoRows>(x, rows) : texels;
+    const bool more = g + 1 < end;
+    const ConstantRowTexels next = more ? constantRowTexels<TwoRows>(position(dx, index.t, x0), rows) : texels;
     storeGroup(out, g, constantRowValues<TwoRows>(texels, rows));
-    ++g;
     if (!more) break;
     texels = next;
+    ++g;
   }
   indexInOut = index;
-  return g;
 }
 
 // The groups wholly inside as texel pairs from the origin's one or two rows
@@ -69,14 +66,8 @@ RGX_STAGE void constantRowPath(const Span& span, const SpanSetup& s, const Outpu
   };
   const auto edgeGroup = [&](uint64_t g, __m128 x) { constantRowEdgeGroup<Rule, L>(image, x, s.oy, out, g); };
   if (image->maxIndex[0] < 1) {
-    const auto throughEdgeGroups = [&](uint64_t g, RunningIndex& index, auto stays) {
-      __m128 x;
-      do {
-        x = position(span.dx, index.t, s.ox);
-        edgeGroup(g++, x);
-        nextGroup(index);
-      } while (g < span.groups && stays(position(span.dx, index.t, s.ox)));
-      return g;
+    const auto throughEdgeGroups = [&](uint64_t g, RunningIndex& index, uint64_t n) {
+      for (const uint64_t end = g + n; g < end; ++g, nextGroup(index)) edgeGroup(g, position(span.dx, index.t, s.ox));
     };
     return walkConstantRow<Rule>(span, s.ox, leftward, zeros, edgeGroup, throughEdgeGroups);
   }
@@ -85,8 +76,8 @@ RGX_STAGE void constantRowPath(const Span& span, const SpanSetup& s, const Outpu
   const PairRows rows{first, first + pitch, planeWeights(s.wy), pairDecodeOf<L>(image)};
   const auto walk = [&](auto twoRows) __attribute__((always_inline)) {
     walkConstantRow<Rule>(span, s.ox, leftward, zeros, edgeGroup,
-                          [&](uint64_t g, RunningIndex& index, auto stays) __attribute__((always_inline)) {
-                            return constantRowRun<L, decltype(twoRows)::value>(span, s.ox, rows, out, g, index, stays);
+                          [&](uint64_t g, RunningIndex& index, uint64_t n) __attribute__((always_inline)) {
+                            constantRowRun<L, decltype(twoRows)::value>(span, s.ox, rows, out, g, index, n);
                           });
   };
   if (s.y.spread != 0) return walk(std::true_type{});

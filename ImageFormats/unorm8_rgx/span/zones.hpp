@@ -145,10 +145,8 @@ inline float largestFloatAtMost(int32_t n) {
 // both taps on the last column: its group is an edge group, whose reads give
 // the same values.) edgeGroup(g, x) writes group g at positions x,
 // zeros(first, end) groups first to end - 1 in the border colour, and
-// insideRun(g, index, stays) the inside groups from g, whose running index
-// is `index`: it writes group g and the groups after it while stays(x)
-// holds for their positions, advances the index past them and returns the
-// first group it did not write.
+// insideRun(g, index, n) the n inside groups from g, whose running index is
+// `index`, advancing the index past them.
 //
 // The groups not wholly inside go to edgeGroup; then the inside groups,
 // while every pixel passes the test towards the edge the span moves to; the
@@ -157,6 +155,36 @@ inline float largestFloatAtMost(int32_t n) {
 // -halfTexel rightward, sizeF.x <= x - halfTexel leftward), and after the
 // inside groups sends groups to edgeGroup only until every pixel lies
 // wholly beyond either edge: the rest are zeros, untested.
+// How many groups from the one at the running index `index` (which passes)
+// pass stays(x), at most limit; the test moves monotonically with the group,
+// so the passing groups come first. With exact indices group j's positions
+// are dx * (t + 4j) + x0 in one step (t + 4j is the running index then) and
+// the count is bisected; else the groups are stepped through.
+template <class Stays>
+inline uint64_t insideStretch(const Span& span, RunningIndex index, __m128 x0, uint64_t limit, Stays stays) {
+  if (indicesExact(span)) {
+    const auto passes = [&](uint64_t j) {
+      return stays(position(span.dx, _mm_add_ps(index.t, splat(static_cast<float>(4 * j))), x0));
+    };
+    uint64_t lo = 1, hi = limit;  // group lo - 1 passes; the first that fails lies in [lo, hi], hi meaning none
+    while (lo < hi) {
+      const uint64_t mid = lo + (hi - lo) / 2;
+      if (passes(mid)) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    return lo;
+  }
+  uint64_t n = 1;
+  for (; n < limit; ++n) {
+    nextGroup(index);
+    if (!stays(position(span.dx, index.t, x0))) break;
+  }
+  return n;
+}
+
 template <EdgeRule Rule, class Zeros, class EdgeGroup, class InsideRun>
 RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Zeros zeros, EdgeGroup edgeGroup,
                                InsideRun insideRun) {
@@ -189,11 +217,11 @@ RGX_STAGE void walkConstantRow(const Span& span, __m128 x0, bool leftward, Zeros
     advance();
   }
   if (g < groups) {
-    if (leftward) {
-      g = insideRun(g, index, [fromLeft](__m128 v) __attribute__((always_inline)) { return signMask(fromLeft(v)) == 15; });
-    } else {
-      g = insideRun(g, index, [toRight](__m128 v) __attribute__((always_inline)) { return signMask(toRight(v)) == 15; });
-    }
+    const uint64_t n =
+        leftward ? insideStretch(span, index, x0, groups - g, [fromLeft](__m128 v) { return signMask(fromLeft(v)) == 15; })
+                 : insideStretch(span, index, x0, groups - g, [toRight](__m128 v) { return signMask(toRight(v)) == 15; });
+    insideRun(g, index, n);
+    g += n;
     x = position(span.dx, index.t, x0);
   }
   if constexpr (Rule == EdgeRule::ClampToBorder) {
