@@ -98,8 +98,9 @@ inline GeneralStage stageOf(GeneralStage stage, GroupCover c) {
 
 // Zeros are zeros whatever the positions; a masked blend of a pixel at an
 // infinite or NaN position is NaN (its weight is). The full blends read
-// texel pairs (rows of one texel texel by texel). The loop reads a copy of
-// the record and of the outputs, which its stores cannot alias.
+// texel pairs (rows of one texel texel by texel), each group's loaded once
+// it is found inside, before the last one's are blended. The loop reads a
+// copy of the record and of the outputs, which its stores cannot alias.
 template <Layout L>
 RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& outIn) {
   const uint64_t groups = span.groups;
@@ -111,24 +112,43 @@ RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& outIn) {
   const __m128i maxX = broadcastLane<0>(maxIndexOf(image));
   const PairDecode decode = pairDecodeOf<L>(image);
   RunningIndex index = runningIndex(span);
+  const auto footprintsHere = [&]() __attribute__((always_inline)) {
+    return footprintsOf<AddressMode::Clamp, false>(image, position(span.dx, index.t, span.x0),
+                                                   position(span.dy, index.t, span.y0));
+  };
   GeneralStage stage = GeneralStage::LeadingZeros;
-  for (uint64_t g = 0; g < groups; ++g, nextGroup(index)) {
-    const Footprints f = footprintsOf<AddressMode::Clamp, false>(image, position(span.dx, index.t, span.x0),
-                                                                 position(span.dy, index.t, span.y0));
+  uint64_t g = 0;
+  Footprints f = footprintsHere();
+  const auto next = [&]() __attribute__((always_inline)) {
+    ++g;
+    nextGroup(index);
+    if (g < groups) f = footprintsHere();
+  };
+  while (g < groups) {
     stage = stageOf(stage, coverOf(f));
     switch (stage) {
       case GeneralStage::LeadingZeros: storeGroup(out, g, makeRead4Result(zeroF(), zeroF(), zeroF(), zeroF())); break;
       case GeneralStage::Full:
-        if (pairs) {
-          storeGroup(out, g, footprintValues(footprintTexels(image, f, maxX), decode));
-        } else {
+        if (!pairs) {
           storeGroup(out, g, gatherEveryCorner<false, L>(image, f));
+          break;
         }
-        break;
+        // The inside groups from g; f ends as the first group's after them.
+        for (FootprintTexels texels = footprintTexels(image, f, maxX);;) {
+          const uint64_t current = g;
+          next();
+          const bool inside = g < groups && coverOf(f).inside;
+          const FootprintTexels following = inside ? footprintTexels(image, f, maxX) : texels;
+          storeGroup(out, current, footprintValues(texels, decode));
+          if (!inside) break;
+          texels = following;
+        }
+        continue;
       case GeneralStage::LeadingMasked:
       case GeneralStage::TrailingMasked: storeGroup(out, g, gatherEveryCorner<true, L>(image, f)); break;
       case GeneralStage::TrailingZeros: return zeroGroups(out, g, groups);
     }
+    next();
   }
 }
 
