@@ -111,6 +111,7 @@ RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& outIn) {
   const bool pairs = image->maxIndex[0] >= 1;
   const __m128i maxX = broadcastLane<0>(maxIndexOf(image));
   const PairDecode decode = pairDecodeOf<L>(image);
+  const InteriorBounds bounds = interiorBoundsOf(image);
   RunningIndex index = runningIndex(span);
   const auto footprintsHere = [&]() __attribute__((always_inline)) {
     return footprintsOf<AddressMode::Clamp, false>(image, position(span.dx, index.t, span.x0),
@@ -134,11 +135,24 @@ RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& outIn) {
           break;
         }
         // The inside groups from g; f ends as the first group's after them.
+        // A group inside before the last column and row needs no outside
+        // marks: its taps are the rule's own.
         for (FootprintTexels texels = footprintTexels(image, f, maxX);;) {
-          const uint64_t current = g;
-          next();
-          const bool inside = g < groups && coverOf(f).inside;
-          const FootprintTexels following = inside ? footprintTexels(image, f, maxX) : texels;
+          const uint64_t current = g++;
+          nextGroup(index);
+          bool inside = false;
+          FootprintTexels following = texels;
+          if (g < groups) {
+            const __m128 x = position(span.dx, index.t, span.x0), y = position(span.dy, index.t, span.y0);
+            if (interior(x, y, bounds)) {
+              inside = true;
+              following = footprintTexels(image, interiorFootprints(x, y), maxX);
+            } else {
+              f = footprintsOf<AddressMode::Clamp, false>(image, x, y);
+              inside = coverOf(f).inside;
+              if (inside) following = footprintTexels(image, f, maxX);
+            }
+          }
           storeGroup(out, current, footprintValues(texels, decode));
           if (!inside) break;
           texels = following;

@@ -47,9 +47,12 @@ RGX_STAGE void generalPath(const Span& span, const SpanSetup& s, const OutputOf<
   }
   const __m128i maxX = broadcastLane<0>(maxIndexOf(image));
   const PairDecode decode = pairDecodeOf<L>(image);
+  const InteriorBounds bounds = interiorBoundsOf(image);
   eachGroupFetchedAhead<L>(
       span, s.ox, s.oy, out,
       [&](__m128 x, __m128 y) __attribute__((always_inline)) {
+        // Inside the image the clamps and bounds change no tap: skipped.
+        if (interior(x, y, bounds)) return footprintTexels(image, interiorFootprints(x, y), maxX);
         return footprintTexels(image, footprintsOf<AddressMode::ClampEdge, false>(image, x, y), maxX);
       },
       [&](const FootprintTexels& t) __attribute__((always_inline)) { return footprintValues(t, decode); });

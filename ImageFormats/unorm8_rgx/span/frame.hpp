@@ -107,6 +107,21 @@ inline __m128 freshIndex(const Span& span, uint64_t g) {
   return toFloat(_mm_add_epi32(splat(static_cast<int32_t>(first)), laneIndexOf(span.image)));
 }
 
+// The largest float not above n >= 0: float(n) where it is exact or rounds
+// down, else one below. Up to 2^24 + 1 that is float(n); past it float(n)
+// can round up, and x - 0.5 <= float(maxIndex.x) would pass a column past the
+// row.
+inline float largestFloatAtMost(int32_t n) {
+  float f = static_cast<float>(n);
+  if (static_cast<int64_t>(f) > n) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    --bits;  // f > n >= 0: the next float towards 0
+    std::memcpy(&f, &bits, sizeof f);
+  }
+  return f;
+}
+
 // One axis of a group's positions: step * index + origin, multiply then add.
 inline __m128 position(__m128 step, __m128 index, __m128 origin) {
   return _mm_add_ps(_mm_mul_ps(step, index), origin);

@@ -108,6 +108,30 @@ RGX_STAGE FloatHalves footprintValues(const FootprintTexels& t, const PairDecode
   return lerp(first, pairRowFromFirstTaps(t.second, wx, d), planeWeights(t.wy));
 }
 
+// Pixels that lie inside the image before its last column, 0.5 <= x,
+// x - 0.5 < the largest float not above maxIndex.x, 0.5 <= y and y - 0.5 <=
+// the same of maxIndex.y (ordered: NaN never does): their taps are the tap
+// rule's own, with no clamp or bound, each pixel's pair starting at its
+// first tap.
+struct InteriorBounds {
+  __m128 half, maxX, maxY;
+};
+inline InteriorBounds interiorBoundsOf(const ImageDescriptor* image) {
+  return {poolFloat(image->readPool, unorm8_rgx::ReadConstantPool_halfTexel),
+          splat(largestFloatAtMost(image->maxIndex[0])), splat(largestFloatAtMost(image->maxIndex[1]))};
+}
+inline bool interior(__m128 x, __m128 y, const InteriorBounds& b) {
+  const __m128 alongX = _mm_and_ps(_mm_cmple_ps(b.half, x), _mm_cmplt_ps(_mm_sub_ps(x, b.half), b.maxX));
+  const __m128 alongY = _mm_and_ps(_mm_cmple_ps(b.half, y), _mm_cmple_ps(_mm_sub_ps(y, b.half), b.maxY));
+  return signMask(_mm_and_ps(alongX, alongY)) == 15;
+}
+RGX_STAGE gather2d::Footprints interiorFootprints(__m128 x, __m128 y) {
+  // Clamp to border's taps are the rule's own, unbounded (its outside marks come later).
+  const LinearTaps tx = linearTaps<AddressMode::Clamp, false>(x, zeroF(), zeroI());
+  const LinearTaps ty = linearTaps<AddressMode::Clamp, false>(y, zeroF(), zeroI());
+  return {tx.i0, tx.i1, ty.i0, ty.i1, tx.w, ty.w};
+}
+
 // The constant-row path's rows: one or two, formed once per span.
 struct PairRows {
   const uint8_t* first;   // texel (0, j0)

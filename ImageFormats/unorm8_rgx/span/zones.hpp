@@ -122,21 +122,6 @@ inline uint64_t beforeFarOutside(const Axis& a, int64_t size, uint64_t groups) {
 // ---------------------------------------------------------------------------
 // A span on fixed rows, x from each pixel's position
 
-// The largest float not above n >= 0: float(n) where it is exact or rounds
-// down, else one below. Up to 2^24 + 1 that is float(n); past it float(n)
-// can round up, and x - 0.5 <= float(maxIndex.x) would pass a column past the
-// row.
-inline float largestFloatAtMost(int32_t n) {
-  float f = static_cast<float>(n);
-  if (static_cast<int64_t>(f) > n) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    --bits;  // f > n >= 0: the next float towards 0
-    std::memcpy(&f, &bits, sizeof f);
-  }
-  return f;
-}
-
 // Positions dx * t + x0 at the running index, advanced after every group.
 // A pixel lies wholly inside when halfTexel <= x and x - halfTexel < maxX,
 // maxX the largest float not above maxIndex.x (ordered: NaN never does):
