@@ -298,6 +298,49 @@ TEST_P(SpanGuard, BilinearSpansTouchNothingAroundTheImage) {
   }
 }
 
+// The texel-pair loads of the bilinear span reads (the constant row's
+// inside run, the general paths' inside groups and their 8-byte row runs)
+// at the image's last texel: the last row flush against the page after it
+// (and the first against the page before), pixels up to x = maxIndex.x +
+// 0.5 and the row or rows of the last texel, rightward and leftward, bit for
+// bit against the model, exactly 4G entries each.
+TEST_P(SpanGuard, BilinearPairLoadsAtTheLastTexel) {
+  for (unsigned s : kBilinearSpanSamplers) {
+    if (routine(s) == nullptr) continue;
+    std::map<std::string, int> paths;
+    for (const ImageShape& shape : guardPageShapes()) {
+      if (shape.width < 2 || shape.kind != ImageKind::D2) continue;
+      for (Placement placement : {Placement::AtEnd, Placement::AtStart}) {
+        TestImage image(shape, placement);
+        Rng rng(8300 + s);
+        image.fillRandom(rng);
+        const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        for (float y0 : {h - 0.5f, h - 0.75f, h - 1.0f, 0.5f}) {
+          for (float dx : {0.5f, 0.25f, 0.75f, 0.3333f, 0.99f, -0.5f, -0.75f, -0.99f}) {
+            for (float dy : {0.0f, 0.001f, -0.001f, 0.01f}) {
+              for (uint64_t count : {4u, 7u, 16u}) {
+                // Rightward the last pixels reach the last texel's centre and
+                // beyond; leftward the first ones start there.
+                const float reach = w - 0.5f - static_cast<float>(rng() % 3) * 0.125f;
+                model::SpanArgs a;
+                a.origin[0] = dx > 0 ? reach - dx * static_cast<float>(count - 1) : reach;
+                a.origin[1] = y0 - (dy > 0 ? dy * static_cast<float>(count) : 0.0f);
+                a.step[0] = dx, a.step[1] = dy, a.count = count;
+                const std::string broken = check(s, image, a);
+                ASSERT_EQ(broken, "") << shapeName(shape);
+                ++paths[model::pathName(model::bilinearClassify(s, *image.descriptor(), a).path)];
+              }
+            }
+          }
+        }
+      }
+    }
+    for (const char* p : {"constant-row rightward", "constant-row leftward", "general path"}) {
+      EXPECT_GT(paths[p], 0) << samplerName(s) << ": " << p;
+    }
+  }
+}
+
 // One row, and one column, of 2^24 + 3 texels, flush against a guard page:
 // spans near the far end (steps of 2, 3 and 7 texels), which the positions'
 // bound sends to the constant-row and the general path, at and past the last
