@@ -82,10 +82,15 @@ __attribute__((noinline)) __m128 readSinglePixel(const ImageDescriptor* image, _
   return single::readLinear2D<Mode, false>(image, coord);
 }
 
+// The reads take a copy of the record, which the loop's stores cannot
+// alias, so that its fields stay in registers (the host keeps the record
+// unchanged during the call; a span without groups reads none of it).
 template <unsigned S, Layout L>
 RGX_STAGE void genericSpan(const Span& span, const OutputOf<L>& out) {
+  if (span.groups == 0) return;
+  const ImageDescriptor record = *span.image;
   eachGroupAtRunningIndex<L>(span, span.x0, span.y0, out, [&](__m128 x, __m128 y) __attribute__((always_inline)) {
-    return read4_2d<S, L>(span.image, x, y);
+    return read4_2d<S, L>(&record, x, y);
   });
 }
 
