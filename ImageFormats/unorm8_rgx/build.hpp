@@ -56,6 +56,15 @@
 // to the compiler; a path that should stay out of line says so (noinline).
 #define RGX_STAGE inline __attribute__((always_inline))
 
+// A precondition of a stage that its callers keep: checked where the build
+// asks for it (UNORM8_RGX_CHECKS: the debug and sanitize presets), where a
+// broken one stops the process at once; compiled out otherwise.
+#if defined(UNORM8_RGX_CHECKS)
+#define RGX_EXPECTS(condition) ((condition) ? void(0) : __builtin_trap())
+#else
+#define RGX_EXPECTS(condition) ((void)0)
+#endif
+
 namespace RGX_NS {
 
 using unorm8_rgx::Float32;

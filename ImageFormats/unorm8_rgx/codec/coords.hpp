@@ -89,19 +89,26 @@ struct LinearTaps {
   __m128 w;        // weight of the second tap
 };
 
-// u = c - 0.5, f = floor(u), w = u - f, i0 = f, i1 = i0 + 1 unless u is
-// integral (a NaN u counts as not integral). Then each mode bounds, wraps or
-// leaves the taps; clamp to border leaves them for markOutside.
-template <AddressMode Mode, bool Normalized>
-inline LinearTaps linearTaps(__m128 s, __m128 size, __m128i maxIndex) {
-  const __m128 c = mappedCoord<Mode, Normalized>(s, size);
+// The tap rule on a coordinate c in texel units: u = c - 0.5, f = floor(u),
+// w = u - f, i0 = f, i1 = i0 + 1 unless u is integral (a NaN u counts as not
+// integral); the taps neither bounded nor marked.
+inline LinearTaps tapsOf(__m128 c) {
   const __m128 u = _mm_add_ps(c, splat(-0.5f));
   const __m128 f = floorExact(u);
-  const __m128 w = _mm_sub_ps(u, f);
   const __m128i first = roundToInt(f);
-  const __m128i second = _mm_sub_epi32(first, asInt(_mm_cmpneq_ps(f, u)));
+  return {first, _mm_sub_epi32(first, asInt(_mm_cmpneq_ps(f, u))), _mm_sub_ps(u, f)};
+}
+
+// The taps of a coordinate: its mapping, the tap rule, then each mode
+// bounds, wraps or leaves the taps; clamp to border leaves them for
+// markOutside.
+template <AddressMode Mode, bool Normalized>
+inline LinearTaps linearTaps(__m128 s, __m128 size, __m128i maxIndex) {
+  const LinearTaps raw = tapsOf(mappedCoord<Mode, Normalized>(s, size));
+  const __m128i first = raw.i0, second = raw.i1;
+  const __m128 w = raw.w;
   if constexpr (Mode == AddressMode::Clamp) {
-    return {first, second, w};
+    return raw;
   } else if constexpr (Mode == AddressMode::Repeat) {
     // Wrap by the width W = max + 1, each test on the value before wrapping.
     const __m128i width = _mm_add_epi32(maxIndex, splat(1));

@@ -60,8 +60,9 @@ RGX_INTEGER_RESULT_SAMPLERS(RGX_DEFINE_INTEGER_RESULT_READS, 2d_arr_if, Array2D)
 RGX_INTEGER_RESULT_SAMPLERS(RGX_DEFINE_INTEGER_RESULT_READS, 2d_arr_uf, Array2D)
 RGX_1D_LINEAR_CLAMP_SAMPLERS(RGX_DEFINE_1D_LINEAR_CLAMP_READS)
 
-// In no table: the interleaved span reads' single samples. The same read as
-// the transposed routine, under its own name.
+// In no table: the unnormalized bilinear clamp-to-edge 2D read under a name
+// without the layout, the same read as the table's routine. (The span reads
+// take their single samples from readLinear2D directly.)
 __m128 RGX_ROUTINE(__read_2d_ff_unnormalized_linear_clamp_edge)(const ImageDescriptor* image, __m128 coord) {
   return readLinear2D<AddressMode::ClampEdge, false>(image, coord);
 }

@@ -2,17 +2,19 @@
 //
 // It samples from the origin as passed. A span that no pixel of which can
 // touch the image, by its two ends, is written as zeros without a load; any
-// other span is looked at once and filled by one path:
+// other span is looked at once and filled by one path (this file: the test,
+// the general and the diagonal path; bilinear_paths.hpp: the paths both edge
+// rules share):
 //   - General: group by group at the running index, in stages: zeros while
 //     every pixel lies wholly outside, blends that load only the corners
-//     inside while some corner is outside, blends of all sixteen corners
-//     while none is, masked blends again until a group lies wholly outside,
-//     then zeros to the end;
+//     inside while some corner is outside, blends of all sixteen corners (as
+//     texel pairs) while none is, masked blends again until a group lies
+//     wholly outside, then zeros to the end;
 //   - ConstantRow (rightward, leftward): y qualified with step 0 and its rows
 //     inside, x not qualified: zeros beyond the edge the span starts from,
-//     the groups wholly inside from their texels, the others by the masked
-//     blend, zeros once every pixel lies wholly outside; the values are the
-//     general path's;
+//     the groups wholly inside from their texel pairs, the others by the
+//     masked blend, zeros once every pixel lies wholly outside; the values
+//     are the general path's;
 //   - Row (rightward, leftward): both qualified, y step 0: zeros beyond the
 //     edges, the edge groups by the four-pixel read, the inside run row by
 //     row with the loop kinds, blended towards the border colour when one of
@@ -38,7 +40,7 @@
 namespace RGX_NS::span {
 
 // The test before the paths, and the paths, one function each.
-namespace border {
+namespace clamp_border {
 
 // Whether no pixel can touch the image: in some lane (all four take part),
 // both ends of the span, P = step * float(index) + origin at the first and
@@ -167,84 +169,6 @@ RGX_STAGE void generalPath(const Span& span, const OutputOf<L>& outIn) {
 }
 
 // ---------------------------------------------------------------------------
-// Constant span and constant row
-
-// The single-pixel bilinear clamp-to-border read of the build at the origin
-// as passed (taken also for count 0).
-template <Layout L>
-RGX_STAGE void constantSpanPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
-  fillGroups(out, 0, span.groups, readSinglePixel<AddressMode::Clamp>(span.image, s.origin));
-}
-
-// ---------------------------------------------------------------------------
-// Row runs
-
-// The rows of a row run and how its pass writes: both rows inside (or the
-// one row), or one of the two outside the image, whose border colour the
-// inside row is blended with (the row above the image, j0 = -1: the form
-// FromBorder on row 0; the row below it, j1 = height: ToBorder on the last
-// row). The whole-span-outside test leaves no other case; a run with no row
-// inside, out of contract, is zeros.
-enum class RunRowsCase : uint8_t { Inside, FirstOutside, SecondOutside, NoneInside };
-struct BorderRunRows {
-  RunRowsCase rows;
-  int64_t loaded;  // the row the pass reads (the first when both are inside)
-  bool two;
-};
-inline BorderRunRows borderRunRowsOf(const Axis& y, int64_t lastRow) {
-  const int64_t first = y.tap, second = y.tap + y.spread;
-  const bool firstInside = first >= 0 && first <= lastRow, secondInside = second >= 0 && second <= lastRow;
-  if (firstInside && secondInside) return {RunRowsCase::Inside, first, y.spread != 0};
-  if (firstInside) return {RunRowsCase::SecondOutside, first, false};
-  if (secondInside) return {RunRowsCase::FirstOutside, second, false};
-  return {RunRowsCase::NoneInside, 0, false};
-}
-
-// Zeros beyond the edges, the edge groups by the four-pixel read at
-// (x, o.y), the inside run by the kinds. The run's extent is the last pass's:
-// the transposed sliding window's one group more when its pass reads an
-// inside row, the groups inside only when the only pass blends towards the
-// row below (the group more is then the far edge group, read by the
-// four-pixel read).
-template <Layout L>
-RGX_STAGE void rowPath(const Span& span, const SpanSetup& s, const OutputOf<L>& out) {
-  const ImageDescriptor* image = span.image;
-  const RowWalk walk{s.x.startTap, s.x.step, s.x.spread, s.width, span.groups};
-  const auto zeros = [&](uint64_t first, uint64_t end) { zeroGroups(out, first, end); };
-  const auto edgeGroup = [&](uint64_t g) { edgeGroupAt<kBilinearBorderSampler, L, true>(span, s, out, g); };
-  const auto insideRun = [&](uint64_t g, int64_t tap) {
-    const RunStart run{tap, s.x.step, s.x.spread, s.width, g, span.groups - g};
-    const BorderRunRows rows = borderRunRowsOf(s.y, s.height - 1);
-    if (rows.rows == RunRowsCase::NoneInside) {
-      const uint64_t n = insideGroups(run);
-      zeroGroups(out, g, g + n);
-      return n;
-    }
-    const auto pitch = static_cast<int64_t>(image->rowPitch);
-    const uint8_t* first = texelsOf(image) + rows.loaded * pitch + 2 * tap;
-    const RowDecode decode = rowDecodeOf<L>(image, s.wx);
-    uint64_t n = 0;
-    const auto passes = [&](const auto& kind) __attribute__((always_inline)) {
-      switch (rows.rows) {
-        case RunRowsCase::Inside:
-          n = runGroups(kind, run);
-          return rowPasses<RowWrite::Store>(kind, first, rows.two, pitch, run, n, out, s.wy);
-        case RunRowsCase::FirstOutside:
-          n = runGroups(kind, run);
-          return rowPasses<RowWrite::FromBorder>(kind, first, false, 0, run, n, out, s.wy);
-        case RunRowsCase::SecondOutside:
-          n = insideGroups(run);
-          return rowPasses<RowWrite::ToBorder>(kind, first, false, 0, run, n, out, s.wy);
-        case RunRowsCase::NoneInside: break;
-      }
-    };
-    withRunKind<L, EdgeRule::ClampToBorder>(run, decode, passes);
-    return n;
-  };
-  walkRow(walk, zeros, edgeGroup, insideRun);
-}
-
-// ---------------------------------------------------------------------------
 // Diagonals
 
 // In order: zeros while the group lies wholly beyond the near edge in y,
@@ -278,20 +202,20 @@ RGX_STAGE void diagonalPath(const Span& span, const SpanSetup& s, const OutputOf
   zeroGroups(out, g, groups);
 }
 
-}  // namespace border
+}  // namespace clamp_border
 
 template <Layout L>
 RGX_STAGE void bilinearBorderSpan(const Span& span, const OutputOf<L>& out) {
-  if (border::missesImage(span)) return zeroGroups(out, 0, span.groups);
+  if (clamp_border::missesImage(span)) return zeroGroups(out, 0, span.groups);
   const SpanSetup s = spanSetup<EdgeRule::ClampToBorder>(span);
   switch (bilinearPathOf(span, s)) {
-    case BilinearPath::General: return border::generalPath<L>(span, out);
-    case BilinearPath::ConstantSpan: return border::constantSpanPath<L>(span, s, out);
+    case BilinearPath::General: return clamp_border::generalPath<L>(span, out);
+    case BilinearPath::ConstantSpan: return constantSpanPath<EdgeRule::ClampToBorder, L>(span, s, out);
     case BilinearPath::ConstantRowRightward: return constantRowPath<EdgeRule::ClampToBorder, L>(span, s, out, false);
     case BilinearPath::ConstantRowLeftward: return constantRowPath<EdgeRule::ClampToBorder, L>(span, s, out, true);
     case BilinearPath::RowRightward:
-    case BilinearPath::RowLeftward: return border::rowPath<L>(span, s, out);
-    case BilinearPath::Diagonal: return border::diagonalPath<L>(span, s, out);
+    case BilinearPath::RowLeftward: return rowPath<EdgeRule::ClampToBorder, L>(span, s, out);
+    case BilinearPath::Diagonal: return clamp_border::diagonalPath<L>(span, s, out);
   }
 }
 

@@ -28,6 +28,9 @@
 
 namespace RGX_NS::span {
 
+// The pieces of the walk.
+namespace nearest {
+
 // dy = 0, dx = 1.0 and frac(x0) < 1.0 - |float(q)| * 2^-23, q the low 32 bits
 // of count less 1 as a signed integer; and every pixel's float position on
 // the texel of its exact one (positionsKeepTheirTexel), so that the run's
@@ -205,14 +208,16 @@ RGX_STAGE void countedWalk(const Span& span, const PlanarOutput& out) {
   zeroGroups(out, g, groups);
 }
 
+}  // namespace nearest
+
 template <unsigned S, Layout L>
 RGX_STAGE void nearestBorderSpan(const Span& span, const OutputOf<L>& out) {
-  if (!unitStep(span) || !indicesExact(span)) return genericSpan<S, L>(span, out);  // the per-group path
-  if (!rowInside(span)) return zeroGroups(out, 0, span.groups);
+  if (!nearest::unitStep(span) || !indicesExact(span)) return genericSpan<S, L>(span, out);  // the per-group path
+  if (!nearest::rowInside(span)) return zeroGroups(out, 0, span.groups);
   if constexpr (L == Layout::Transposed && !samplerFromIndex(S).normalized) {
-    countedWalk<S>(span, out);
+    nearest::countedWalk<S>(span, out);
   } else {
-    testedWalk<S, L>(span, out);
+    nearest::testedWalk<S, L>(span, out);
   }
 }
 

@@ -31,7 +31,7 @@
 // kinds where the edge rules do. The window also works in the form its
 // layout stores (planes or pixel pairs); the other kinds give planes.
 //
-// A pass writes by a form of RowWrite (frame.hpp): its row values, or under
+// A pass writes by a form of RowWrite (row_writes.hpp): its row values, or under
 // clamp to border, where one of the run's rows lies outside the image, the
 // other row's blended with the border colour. With two rows inside, one
 // pass reads both rows group by group and blends the second row's values
@@ -41,6 +41,7 @@
 #pragma once
 
 #include "generic.hpp"
+#include "row_writes.hpp"
 #include "setup.hpp"
 
 namespace RGX_NS::span {
@@ -66,6 +67,12 @@ struct RunStart {
   uint64_t first;
   uint64_t remaining;
 };
+
+// The run from group g, whose lane-0 left tap is `tap`, on the x axis of a
+// qualified span.
+inline RunStart runStartOf(const Span& span, const SpanSetup& s, int64_t tap, uint64_t g) {
+  return {tap, s.x.step, s.x.spread, s.width, g, span.groups - g};
+}
 
 // The groups from the first whose taps all lie in [0, width - 1] (the first
 // does: the walk starts a run only there).
@@ -249,8 +256,8 @@ struct SlidingWindow {
   // alpha 0.0 the last pixel blends too: 1 + (0 - 1) * wx rightward,
   // 0 + (1 - 0) * wx leftward (lanes 0 to 2 keep 1.0, and both rows give
   // the same alpha).
-  template <RowWrite W, bool TwoRows, class Output>
-  RGX_STAGE void writeBeyondEdge(const Output& out, uint64_t g, const Taps& window, const uint8_t* edge,
+  template <RowWrite W, bool TwoRows>
+  RGX_STAGE void writeBeyondEdge(const PlanarOutput& out, uint64_t g, const Taps& window, const uint8_t* edge,
                                  int64_t secondRow, __m128 wy) const {
     if constexpr (Rule == EdgeRule::ClampToEdge) {
       writeRow<W>(out, g, value<TwoRows>(window, oneOf<TwoRows>(edge, secondRow), wy), wy);
@@ -263,10 +270,12 @@ struct SlidingWindow {
     }
   }
 
-  // The run's n = groups(run) groups; first: texel c_s of the pass's row.
+  // The run's n = groups(run) groups, at least one; first: texel c_s of the
+  // pass's row.
   template <RowWrite W, bool TwoRows, class Output>
   RGX_STAGE void pass(const uint8_t* first, int64_t secondRow, const RunStart& run, uint64_t n, const Output& out,
                       __m128 wy) const {
+    RGX_EXPECTS(n >= 1);
     constexpr int64_t groupBytes = Leftward ? -8 : 8;
     constexpr int64_t ahead = Leftward ? -12 : 8;  // the next four texels: c - 6 .. c - 3, or c + 4 .. c + 7
     constexpr int64_t held = Leftward ? -4 : 0;  // the held taps: c - 2 .. c + 1, or c .. c + 3
@@ -289,12 +298,14 @@ struct SlidingWindow {
     if constexpr (!Leftward) {
       if (last + 8 <= run.width) return write(fourOf<TwoRows>(c + 8, secondRow));
       if (last + 4 < run.width) return write(oneOf<TwoRows>(c + 8, secondRow));
-      writeBeyondEdge<W, TwoRows>(out, g, window, c + 6, secondRow, wy);
     } else {
       if (last >= 6) return write(fourOf<TwoRows>(c - 12, secondRow));
       if (last >= 3) return write(oneOf<TwoRows>(c - 6, secondRow));
-      writeBeyondEdge<W, TwoRows>(out, g, window, c - 4, secondRow, wy);
     }
+    // Only the transposed window covers a group whose outer tap lies past
+    // the edge.
+    RGX_EXPECTS(L == Layout::Transposed);
+    if constexpr (L == Layout::Transposed) writeBeyondEdge<W, TwoRows>(out, g, window, c + (Leftward ? -4 : 6), secondRow, wy);
   }
 };
 
@@ -384,7 +395,7 @@ RGX_STAGE void diagonalRunPasses(const Span& span, const SpanSetup& s, const Out
   const int64_t column = s.x.startTap + int64_t{s.x.step} * m, row = s.y.startTap + int64_t{s.y.step} * m;
   const uint8_t* texel = texelsOf(image) + row * pitch + 2 * column;
   const int64_t pixelBytes = 2 * int64_t{s.x.step} + int64_t{s.y.step} * pitch;
-  const RunStart start{column, s.x.step, s.x.spread, s.width, first, span.groups - first};
+  const RunStart start = runStartOf(span, s, column, first);
   const RowDecode decode = rowDecodeOf<L>(image, s.wx);
   const uint64_t n = end - first;
   const bool twoRows = s.y.spread != 0;

@@ -18,6 +18,7 @@
 // Spans that fail take the paths that work from each pixel's own position.
 #pragma once
 
+#include "../codec/coords.hpp"
 #include "frame.hpp"
 
 namespace RGX_NS::span {
@@ -88,11 +89,10 @@ RGX_STAGE SpanSetup spanSetup(const Span& span) {
   const int passes = signMask(_mm_and_ps(_mm_and_ps(integral, _mm_cmplt_ps(fraction, bound)), nearOrigin));
 
   // The origin's taps and weights (the literal -0.5, the same value as o - 0.5).
-  const __m128 u = _mm_add_ps(o, splat(-0.5f));
-  const __m128 f = floorExact(u);
-  const __m128 w = _mm_sub_ps(u, f);
-  const __m128i taps = roundToInt(f);
-  const int spreads = signMask(_mm_cmpneq_ps(u, f));
+  const LinearTaps origin = tapsOf(o);
+  const __m128i taps = origin.i0;
+  const __m128 w = origin.w;
+  const int spreads = ~signMask(_mm_cmpeq_epi32(origin.i1, origin.i0)) & 15;
   const int zeros = signMask(_mm_cmpeq_ps(step, zeroF()));
 
   const bool exactIndices = indicesExact(span);
@@ -153,6 +153,7 @@ inline BilinearPath bilinearPathOf(const Span& span, const SpanSetup& s) {
 // stretch of groups and for none after it. Every walk of the bilinear span
 // reads counts its stretches with it, on exact taps.
 inline uint64_t groupsWithin(int64_t v0, int64_t perGroup, int64_t limit, uint64_t groups) {
+  RGX_EXPECTS(perGroup >= 0);
   if (v0 > limit) return 0;
   if (perGroup == 0) return groups;
   const uint64_t n = static_cast<uint64_t>((limit - v0) / perGroup) + 1;

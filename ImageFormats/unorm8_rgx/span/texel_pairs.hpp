@@ -17,7 +17,7 @@
 #pragma once
 
 #include "../gather2d/read4_2d.hpp"
-#include "frame.hpp"
+#include "row_writes.hpp"
 
 namespace RGX_NS::span {
 
@@ -30,6 +30,7 @@ struct PairColumns {
 
 // From taps i0 <= i1 <= i0 + 1 in [0, maxX], maxX >= 1, and their weight.
 inline PairColumns pairColumns(__m128i i0, __m128i i1, __m128 w, __m128i maxX) {
+  RGX_EXPECTS(lane32<0>(maxX) >= 1);
   const __m128i start = vminI32(i0, _mm_add_epi32(maxX, splat(-1)));
   return {start, _mm_cmpgt_epi32(i0, start), _mm_andnot_ps(asFloat(_mm_cmpeq_epi32(i0, i1)), w)};
 }
@@ -126,9 +127,7 @@ inline bool interior(__m128 x, __m128 y, const InteriorBounds& b) {
   return signMask(_mm_and_ps(alongX, alongY)) == 15;
 }
 RGX_STAGE gather2d::Footprints interiorFootprints(__m128 x, __m128 y) {
-  // Clamp to border's taps are the rule's own, unbounded (its outside marks come later).
-  const LinearTaps tx = linearTaps<AddressMode::Clamp, false>(x, zeroF(), zeroI());
-  const LinearTaps ty = linearTaps<AddressMode::Clamp, false>(y, zeroF(), zeroI());
+  const LinearTaps tx = tapsOf(x), ty = tapsOf(y);
   return {tx.i0, tx.i1, ty.i0, ty.i1, tx.w, ty.w};
 }
 
@@ -152,11 +151,9 @@ struct ConstantRowTexels {
 };
 template <bool TwoRows>
 RGX_STAGE ConstantRowTexels constantRowTexels(__m128 x, const PairRows& rows) {
-  const __m128 u = _mm_add_ps(x, splat(-0.5f));
-  const __m128 f = floorExact(u);
-  const __m128i i0 = roundToInt(f);
-  const __m128i offsets = _mm_add_epi32(i0, i0);
-  return {gatherPairs(rows.first, offsets), TwoRows ? gatherPairs(rows.second, offsets) : zeroI(), _mm_sub_ps(u, f)};
+  const LinearTaps t = tapsOf(x);
+  const __m128i offsets = _mm_add_epi32(t.i0, t.i0);
+  return {gatherPairs(rows.first, offsets), TwoRows ? gatherPairs(rows.second, offsets) : zeroI(), t.w};
 }
 template <bool TwoRows>
 RGX_STAGE FloatHalves constantRowValues(const ConstantRowTexels& t, const PairRows& rows) {

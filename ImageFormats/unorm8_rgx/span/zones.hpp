@@ -43,6 +43,10 @@ struct RowWalk {
   int64_t highest(uint64_t g) const { return step > 0 ? tapOf(g) + 3 * int64_t{step} + spread : tapOf(g) + spread; }
 };
 
+inline RowWalk rowWalkOf(const Span& span, const SpanSetup& s) {
+  return {s.x.startTap, s.x.step, s.x.spread, s.width, span.groups};
+}
+
 // outside(first, end): groups first to end - 1, wholly beyond one edge;
 // edgeGroup(g): a group with taps on both sides of an edge;
 // insideRun(g, tap): the run from group g, whose taps all lie in the row,
@@ -59,7 +63,11 @@ RGX_STAGE void walkRow(const RowWalk& w, Outside outside, EdgeGroup edgeGroup, I
   const bool columns = w.width > 0;
   if (g < groups && columns && (rightward ? w.tapOf(g) < 0 : w.highest(g) >= w.width)) edgeGroup(g++);
   // Now the group's near side lies inside: its far side decides.
-  if (g < groups && (rightward ? w.highest(g) < w.width : w.lowest(g) >= 0)) g += insideRun(g, w.tapOf(g));
+  if (g < groups && (rightward ? w.highest(g) < w.width : w.lowest(g) >= 0)) {
+    const uint64_t n = insideRun(g, w.tapOf(g));
+    RGX_EXPECTS(n >= 1 && n <= groups - g);
+    g += n;
+  }
   if (g < groups && columns && (rightward ? w.tapOf(g) < w.width : w.highest(g) >= 0)) edgeGroup(g++);
   if (g < groups) outside(g, groups);
 }
