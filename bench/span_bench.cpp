@@ -17,10 +17,10 @@
 //       the four-pixel read of s = 18 (mode clamp_edge) or s = 17 (mode
 //       clamp, to border) called once per group at the positions of each
 //       span below, stored as a span stores
-//   span/read/bilinear_<mode>_row_run/<build>/<layout>
-//       s = 18 or 17, a unit step along a row between texels: the horizontal
-//       run path (sliding window, two row passes)
-//   span/read/bilinear_<mode>_row_run_centres/<build>/<layout>
+//   span/read/bilinear_<mode>_row/<build>/<layout>
+//       s = 18 or 17, a unit step along a row between texels: the row path
+//       (sliding window, two row passes)
+//   span/read/bilinear_<mode>_row_centres/<build>/<layout>
 //       the same on texel centres (eight-byte run, one row pass)
 //   span/read/bilinear_<mode>_diagonal/<build>/<layout>
 //       step (1, 1) between texels: the diagonal run path (texel-pair
@@ -117,8 +117,8 @@ struct SpanCase {
   uint64_t storePixels = pixels;
 };
 const SpanCase kNearestRow{rowImage, 32.5f, 1.5f, 1.0f, 0.0f};
-const SpanCase kRowRun{rowImage, 32.25f, 1.75f, 1.0f, 0.0f};
-const SpanCase kRowRunCentres{rowImage, 32.5f, 1.5f, 1.0f, 0.0f};
+const SpanCase kRow{rowImage, 32.25f, 1.75f, 1.0f, 0.0f};
+const SpanCase kRowCentres{rowImage, 32.5f, 1.5f, 1.0f, 0.0f};
 const SpanCase kDiagonal{squareImage, 12.25f, 12.75f, 1.0f, 1.0f, 1000, kPixels};
 const SpanCase kDiagonalLarge{largeSquareImage, 32.25f, 32.75f, 1.0f, 1.0f};
 
@@ -339,8 +339,8 @@ bool registerAll() {
     const char* span;
     const SpanCase* positions;
   };
-  const Bilinear bilinear[] = {{"row_run", &kRowRun},
-                               {"row_run_centres", &kRowRunCentres},
+  const Bilinear bilinear[] = {{"row", &kRow},
+                               {"row_centres", &kRowCentres},
                                {"diagonal", &kDiagonal},
                                {"diagonal_large", &kDiagonalLarge},
                                {"up_scale", &kUpScale},

@@ -157,25 +157,25 @@ TEST(SpanBilinearModelEntry, DecisionList) {
   };
   const Case cases[] = {
       {makeSpan(1.5f, 1.5f, 1.0f, 0.5f, 0, 4), BilinearPath::General},
-      {makeSpan(1.5f, 1.5f, 0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowRight},
-      {makeSpan(1.5f, 1.5f, -0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowLeft},
-      {makeSpan(1.5f, 1.5f, kNaN, 0.0f, 0, 4), BilinearPath::ConstantRowLeft},
-      {makeSpan(1.5f, 1.5f, kInf, 0.0f, 0, 4), BilinearPath::ConstantRowRight},
-      {makeSpan(1.5f, 1.5f, -kInf, 0.0f, 0, 4), BilinearPath::ConstantRowLeft},
-      {makeSpan(1.5f, 1.5f, 0.5f, -0.0f, 0, 4), BilinearPath::ConstantRowRight},
+      {makeSpan(1.5f, 1.5f, 0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowRightward},
+      {makeSpan(1.5f, 1.5f, -0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowLeftward},
+      {makeSpan(1.5f, 1.5f, kNaN, 0.0f, 0, 4), BilinearPath::ConstantRowLeftward},
+      {makeSpan(1.5f, 1.5f, kInf, 0.0f, 0, 4), BilinearPath::ConstantRowRightward},
+      {makeSpan(1.5f, 1.5f, -kInf, 0.0f, 0, 4), BilinearPath::ConstantRowLeftward},
+      {makeSpan(1.5f, 1.5f, 0.5f, -0.0f, 0, 4), BilinearPath::ConstantRowRightward},
       {makeSpan(1.5f, 0.25f, 0.5f, 0.0f, 0, 4), BilinearPath::General},   // row -1
       {makeSpan(1.5f, 7.75f, 0.5f, 0.0f, 0, 4), BilinearPath::General},   // row 8
-      {makeSpan(1.5f, 7.5f, 0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowRight},
+      {makeSpan(1.5f, 7.5f, 0.5f, 0.0f, 0, 4), BilinearPath::ConstantRowRightward},
       {makeSpan(1.5f, 1.5f, 0.5f, 1.0f, 0, 4), BilinearPath::General},    // x fails, dy not 0
       {makeSpan(1.5f, 1.5f, 0.0f, 3.0f, 0, 4), BilinearPath::Diagonal0},
       {makeSpan(1.5f, 1.5f, -0.0f, -3.0f, 0, 4), BilinearPath::Diagonal2},
       {makeSpan(1.5f, 1.5f, -1.0f, 1.0f, 0, 4), BilinearPath::Diagonal1},
       {makeSpan(1.5f, 1.5f, -1.0f, -1.0f, 0, 4), BilinearPath::Diagonal3},
-      {makeSpan(1.5f, 1.5f, 2.0f, -0.0f, 0, 4), BilinearPath::HorizontalRight},
-      {makeSpan(1.5f, 1.5f, -2.0f, 0.0f, 0, 4), BilinearPath::HorizontalLeft},
+      {makeSpan(1.5f, 1.5f, 2.0f, -0.0f, 0, 4), BilinearPath::RowRightward},
+      {makeSpan(1.5f, 1.5f, -2.0f, 0.0f, 0, 4), BilinearPath::RowLeftward},
       {makeSpan(1.5f, 1.5f, 0.0f, -0.0f, 0, 4), BilinearPath::ConstantSpan},
       {makeSpan(1.5f, 1.5f, -0.0f, 0.0f, 0, 0), BilinearPath::ConstantSpan},
-      {makeSpan(kNaN, 3.5f, 0.0f, 0.0f, 0, 8), BilinearPath::ConstantRowRight},
+      {makeSpan(kNaN, 3.5f, 0.0f, 0.0f, 0, 8), BilinearPath::ConstantRowRightward},
       {makeSpan(2.5f, kNaN, 0.0f, 0.0f, 0, 8), BilinearPath::General},
   };
   for (const Case& c : cases) {
@@ -353,7 +353,7 @@ TEST(SpanBilinearModel, ConstantRowIsTheGeneralPath) {
   forEachBilinearSpan([&](const TestImage& image, const model::SpanArgs& a) {
     for (model::Layout layout : kLayouts) {
       const model::BilinearSpanResult r = model::bilinearEdgeSpan(*image.descriptor(), layout, a);
-      if (r.trace.path != BilinearPath::ConstantRowRight && r.trace.path != BilinearPath::ConstantRowLeft) return;
+      if (!model::isConstantRow(r.trace.path)) return;
       ++spans;
       const model::SpanOutput general = model::bilinearEdgeGeneralPath(*image.descriptor(), layout, a);
       ASSERT_EQ(compareSpan(r.output, general, &r.trace.predicted), "")
@@ -436,18 +436,18 @@ TEST(SpanBilinearModel, RandomSpansReachEveryPathAndLoopKind) {
       ++spans;
       const std::string l = std::string(layoutName(layout)) + ", ";
       ++seen[l + "path: " + model::pathName(t.path)];
-      if (model::isHorizontal(t.path)) {
-        const std::string d = t.path == BilinearPath::HorizontalRight ? "rightward " : "leftward ";
+      if (model::isRowPath(t.path)) {
+        const std::string d = t.path == BilinearPath::RowRightward ? "rightward " : "leftward ";
         if (t.kind != LoopKind::None) ++seen[l + "kind: " + d + model::loopKindName(t.kind)];
         if (t.windowEnd != WindowEnd::None) ++seen[l + "window: " + d + model::windowEndName(t.windowEnd)];
-        if (t.kind != LoopKind::None) ++seen[l + "horizontal run, " + std::to_string(t.passes) + " pass(es)"];
-        if (t.kind != LoopKind::None && s.axis[1].i0 < 0) ++seen[l + "horizontal run, row tap above the image"];
+        if (t.kind != LoopKind::None) ++seen[l + "row run, " + std::to_string(t.passes) + " pass(es)"];
+        if (t.kind != LoopKind::None && s.axis[1].i0 < 0) ++seen[l + "row run, row tap above the image"];
         if (t.kind != LoopKind::None && s.axis[1].i0 >= s.maxIndex[1] && s.axis[1].spread == 1) {
-          ++seen[l + "horizontal run, row taps on and below the last row"];
+          ++seen[l + "row run, row taps on and below the last row"];
         }
         for (BilinearGroup g : {BilinearGroup::LeadingFill, BilinearGroup::NearEdge, BilinearGroup::Run,
                                 BilinearGroup::FarEdge, BilinearGroup::TrailingFill}) {
-          if (t.groupsOf(g) > 0) ++seen[l + "horizontal " + d + model::groupName(g)];
+          if (t.groupsOf(g) > 0) ++seen[l + "row " + d + model::groupName(g)];
         }
       }
       if (model::isDiagonal(t.path)) {
@@ -458,8 +458,8 @@ TEST(SpanBilinearModel, RandomSpansReachEveryPathAndLoopKind) {
         if (t.groupsOf(BilinearGroup::LeadingRead) > 0) ++seen[l + "diagonal: leading four-pixel read"];
         if (t.groupsOf(BilinearGroup::TrailingRead) > 0) ++seen[l + "diagonal: trailing four-pixel read"];
       }
-      if (t.path == BilinearPath::ConstantRowRight || t.path == BilinearPath::ConstantRowLeft) {
-        const std::string d = t.path == BilinearPath::ConstantRowRight ? "rightward " : "leftward ";
+      if (model::isConstantRow(t.path)) {
+        const std::string d = t.path == BilinearPath::ConstantRowRightward ? "rightward " : "leftward ";
         for (BilinearGroup g : {BilinearGroup::LeadingRead, BilinearGroup::Run, BilinearGroup::TrailingRead}) {
           if (t.groupsOf(g) > 0) ++seen[l + "constant-row " + d + model::groupName(g)];
         }
@@ -486,7 +486,7 @@ TEST(SpanBilinearModel, RandomSpansReachEveryPathAndLoopKind) {
       for (int k = 1; k < model::kLoopKinds; ++k) wanted.push_back(l + "kind: " + d + model::loopKindName(static_cast<LoopKind>(k)));
       for (BilinearGroup g : {BilinearGroup::LeadingFill, BilinearGroup::NearEdge, BilinearGroup::Run,
                               BilinearGroup::FarEdge, BilinearGroup::TrailingFill}) {
-        wanted.push_back(l + "horizontal " + d + model::groupName(g));
+        wanted.push_back(l + "row " + d + model::groupName(g));
       }
       for (BilinearGroup g : {BilinearGroup::LeadingRead, BilinearGroup::Run, BilinearGroup::TrailingRead}) {
         wanted.push_back(l + "constant-row " + d + model::groupName(g));
@@ -508,8 +508,8 @@ TEST(SpanBilinearModel, RandomSpansReachEveryPathAndLoopKind) {
       for (const char* p : {", 1 pass(es)", ", 2 pass(es)"}) wanted.push_back(l + "diagonal run: " + k + p);
     }
     for (const char* w : {"diagonal: leading four-pixel read", "diagonal: trailing four-pixel read",
-                          "horizontal run, 1 pass(es)", "horizontal run, 2 pass(es)",
-                          "horizontal run, row tap above the image", "horizontal run, row taps on and below the last row",
+                          "row run, 1 pass(es)", "row run, 2 pass(es)",
+                          "row run, row tap above the image", "row run, row taps on and below the last row",
                           "constant-row, 1 row(s)", "constant-row, 2 row(s)", "constant span", "constant span, no group",
                           "the exact tap checks turn an axis down"}) {
       wanted.push_back(l + w);

@@ -27,7 +27,7 @@ namespace {
 using model::BilinearGroup;
 using model::BilinearPath;
 using model::isConstantRow;
-using model::isHorizontal;
+using model::isRowPath;
 using model::LoopKind;
 using model::PassForm;
 using model::WindowEnd;
@@ -95,7 +95,7 @@ TEST(SpanBorderModelEntry, WholeSpanOutsideTest) {
 // Every group the model writes as zeros holds four pixels wholly outside the
 // image at their own positions (both taps of an axis outside), and every
 // group an inside run writes holds four footprints inside (the rows of a
-// horizontal run may lie just beyond the image, where the border row passes
+// row path's run may lie just beyond the image, where the border row passes
 // take them; the border-tap group's one tap past the row): the stretches
 // decide only how a pixel's value is computed. The zero fill answers for
 // the pixels before count and lanes 0 and 1 only.
@@ -127,7 +127,7 @@ TEST(SpanBorderModel, ZeroGroupsLieOutsideAndRunGroupsInside) {
           // Exact taps of a qualified span: columns i, i + kx; rows j, j + ky.
           const int64_t i = s.startTap[0] + int64_t{s.step[0]} * static_cast<int64_t>(m);
           const int64_t j = s.startTap[1] + int64_t{s.step[1]} * static_cast<int64_t>(m);
-          const bool rowsIn = isHorizontal(t.path) ? j >= -1 && j + s.axis[1].spread <= s.height
+          const bool rowsIn = isRowPath(t.path) ? j >= -1 && j + s.axis[1].spread <= s.height
                                                    : j >= 0 && j + s.axis[1].spread < s.height;
           ASSERT_TRUE(i >= 0 && i + s.axis[0].spread < s.width && rowsIn)
               << "pixel " << m << "\n  " << describeSpan(a) << "\n  " << model::describeBilinearTrace(t);
@@ -284,12 +284,12 @@ TEST(SpanBorderModel, RandomSpansReachEveryPathAndLoopKind) {
       if (!t.outsideTestMade) ++seen[l + "no whole-span-outside test"];
       if (t.path == BilinearPath::ZeroFill) ++seen[l + "zero fill, lane " + std::to_string(t.outsideLane < 2 ? t.outsideLane : 2)];
       std::string where = model::pathName(t.path);
-      if (isHorizontal(t.path) || isConstantRow(t.path) || model::isDiagonal(t.path) || t.path == BilinearPath::General) {
+      if (isRowPath(t.path) || isConstantRow(t.path) || model::isDiagonal(t.path) || t.path == BilinearPath::General) {
         if (model::isDiagonal(t.path)) where = "diagonal";
         for (BilinearGroup g : t.groups) ++seen[l + where + ": " + model::groupName(g)];
       }
-      if (isHorizontal(t.path) && t.kind != LoopKind::None) {
-        const std::string d = t.path == BilinearPath::HorizontalRight ? "rightward " : "leftward ";
+      if (isRowPath(t.path) && t.kind != LoopKind::None) {
+        const std::string d = t.path == BilinearPath::RowRightward ? "rightward " : "leftward ";
         ++seen[l + "kind: " + d + model::loopKindName(t.kind)];
         if (t.windowEnd != WindowEnd::None) ++seen[l + "window: " + d + model::windowEndName(t.windowEnd)];
         ++seen[l + "passes: " + model::passFormName(t.passForm[0]) + ", " + model::passFormName(t.passForm[1])];
@@ -328,8 +328,8 @@ TEST(SpanBorderModel, RandomSpansReachEveryPathAndLoopKind) {
         {"general path", {G::LeadingZero, G::LeadingMasked, G::Full, G::TrailingMasked, G::TrailingZero}},
         {"constant-row rightward", {G::LeadingZero, G::LeadingRead, G::Run, G::TrailingRead, G::TrailingZero}},
         {"constant-row leftward", {G::LeadingZero, G::LeadingRead, G::Run, G::TrailingRead, G::TrailingZero}},
-        {"horizontal rightward", {G::LeadingZero, G::NearEdge, G::Run, G::FarEdge, G::TrailingZero}},
-        {"horizontal leftward", {G::LeadingZero, G::NearEdge, G::Run, G::FarEdge, G::TrailingZero}},
+        {"row rightward", {G::LeadingZero, G::NearEdge, G::Run, G::FarEdge, G::TrailingZero}},
+        {"row leftward", {G::LeadingZero, G::NearEdge, G::Run, G::FarEdge, G::TrailingZero}},
         {"diagonal", {G::LeadingZero, G::LeadingZeroX, G::LeadingRead, G::Run, G::TrailingRead, G::TrailingZero}},
     };
     for (const auto& [where, groups] : stretches) {
@@ -348,7 +348,7 @@ TEST(SpanBorderModel, RandomSpansReachEveryPathAndLoopKind) {
       for (const char* d : {"rightward", "leftward"}) {
         wanted.push_back(l + "border-tap group: " + d + " ");
         wanted.push_back(l + "border-tap group read again: " + d + " ");
-        wanted.push_back(l + "horizontal " + d + ": " + model::groupName(BilinearGroup::Extra));
+        wanted.push_back(l + "row " + d + ": " + model::groupName(BilinearGroup::Extra));
       }
     }
     for (int q = 0; q < 4; ++q) {

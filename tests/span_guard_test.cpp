@@ -377,10 +377,7 @@ TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
             const uint64_t m = 4 * g + static_cast<uint64_t>(k);
             const int64_t tap = along == 0 ? t.setup.startTap[0] + int64_t{t.setup.step[0]} * static_cast<int64_t>(m)
                                            : t.setup.startTap[1] + int64_t{t.setup.step[1]} * static_cast<int64_t>(m);
-            reach = std::max(reach, t.path == model::BilinearPath::ConstantRowRight ||
-                                            t.path == model::BilinearPath::ConstantRowLeft
-                                        ? int64_t{0}
-                                        : tap);
+            reach = std::max(reach, model::isConstantRow(t.path) ? int64_t{0} : tap);
           }
         }
         if (reach >= (1 << 23)) ++paths["run past 2^23"];
@@ -477,7 +474,7 @@ TEST_P(SpanGuard, BilinearSpansOnExtentsOf2To24Plus3) {
         }
       }
     }
-    for (const char* p : {"horizontal rightward", "horizontal leftward", "diagonal quadrant 0", "diagonal quadrant 2",
+    for (const char* p : {"row rightward", "row leftward", "diagonal quadrant 0", "diagonal quadrant 2",
                           "constant-row rightward", "constant-row leftward", "general path",
                           "run reaching the last eight texels"}) {
       EXPECT_GT(paths[p], 0) << samplerName(s) << ": " << p;

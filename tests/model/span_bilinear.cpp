@@ -78,23 +78,23 @@ BilinearPath chooseBilinearPath(const BilinearSetup& s, float dx) {
   if (!s.qualified[0]) {
     const bool rowsInside = s.axis[1].i0 >= 0 && s.axis[1].i1 <= s.maxIndex[1];
     if (!(s.zeroStep[1] && rowsInside)) return BilinearPath::General;
-    return dx < 0.0f || isNaN(dx) ? BilinearPath::ConstantRowLeft : BilinearPath::ConstantRowRight;
+    return dx < 0.0f || isNaN(dx) ? BilinearPath::ConstantRowLeftward : BilinearPath::ConstantRowRightward;
   }
   if (!s.zeroStep[1]) {
     const int q = (s.step[0] < 0 ? 1 : 0) + (s.step[1] < 0 ? 2 : 0);
     return static_cast<BilinearPath>(static_cast<int>(BilinearPath::Diagonal0) + q);
   }
-  if (s.step[0] > 0) return BilinearPath::HorizontalRight;
-  if (s.step[0] < 0) return BilinearPath::HorizontalLeft;
+  if (s.step[0] > 0) return BilinearPath::RowRightward;
+  if (s.step[0] < 0) return BilinearPath::RowLeftward;
   return BilinearPath::ConstantSpan;
 }
 
 bool isDiagonal(BilinearPath path) { return quadrantOf(path) >= 0; }
 bool isConstantRow(BilinearPath path) {
-  return path == BilinearPath::ConstantRowRight || path == BilinearPath::ConstantRowLeft;
+  return path == BilinearPath::ConstantRowRightward || path == BilinearPath::ConstantRowLeftward;
 }
-bool isHorizontal(BilinearPath path) {
-  return path == BilinearPath::HorizontalRight || path == BilinearPath::HorizontalLeft;
+bool isRowPath(BilinearPath path) {
+  return path == BilinearPath::RowRightward || path == BilinearPath::RowLeftward;
 }
 
 int quadrantOf(BilinearPath path) {
@@ -106,10 +106,10 @@ const char* pathName(BilinearPath path) {
   switch (path) {
     case BilinearPath::General: return "general path";
     case BilinearPath::ConstantSpan: return "constant span";
-    case BilinearPath::ConstantRowRight: return "constant-row rightward";
-    case BilinearPath::ConstantRowLeft: return "constant-row leftward";
-    case BilinearPath::HorizontalRight: return "horizontal rightward";
-    case BilinearPath::HorizontalLeft: return "horizontal leftward";
+    case BilinearPath::ConstantRowRightward: return "constant-row rightward";
+    case BilinearPath::ConstantRowLeftward: return "constant-row leftward";
+    case BilinearPath::RowRightward: return "row rightward";
+    case BilinearPath::RowLeftward: return "row leftward";
     case BilinearPath::Diagonal0: return "diagonal quadrant 0";
     case BilinearPath::Diagonal1: return "diagonal quadrant 1";
     case BilinearPath::Diagonal2: return "diagonal quadrant 2";

@@ -3,20 +3,20 @@
 // Shared by both address modes: the entry (integral steps, the
 // qualification of each axis with its exact tap checks, the origin taps,
 // weights and spreads, the start taps), the decision list, the regions of a
-// horizontal span, the six loop kinds of a row pass with both layouts'
-// sliding windows, the tests of the four diagonal quadrants and the inside
-// test of the constant-row path.
+// row span, the six loop kinds of a row pass with both layouts' sliding
+// windows, the tests of the four diagonal quadrants and the inside test of
+// the constant-row path.
 //
 // Clamp to edge (sampler 18): the origin limited to 2^30, the general path,
 // the constant span and constant fills from the single-pixel read, the
-// constant-row path, both horizontal run paths with their rows and passes,
-// the diagonal run paths.
+// constant-row path, both row paths with their rows and passes, the
+// diagonal run paths.
 //
 // Clamp to border (sampler 17): the origin as passed, the whole-span-outside
 // fill, the general path's five stages, the constant span, the constant-row
-// path with its zero phases, both horizontal run paths with border row
-// passes and the transposed window's border tap, the diagonal run paths with
-// their zero stretches.
+// path with its zero phases, both row paths with border row passes and the
+// transposed window's border tap, the diagonal run paths with their zero
+// stretches.
 //
 // Both keep a trace of the path, the loop kind, the rows and passes, the
 // window's end and what every group was.
@@ -80,10 +80,10 @@ BilinearSetup bilinearSetup(const unorm8_rgx::ImageDescriptor& image, const Span
 enum class BilinearPath {
   General,
   ConstantSpan,
-  ConstantRowRight,
-  ConstantRowLeft,
-  HorizontalRight,
-  HorizontalLeft,
+  ConstantRowRightward,
+  ConstantRowLeftward,
+  RowRightward,
+  RowLeftward,
   Diagonal0,  // sx >= 0, sy > 0
   Diagonal1,  // sx < 0, sy > 0
   Diagonal2,  // sx >= 0, sy < 0
@@ -99,11 +99,11 @@ const char* pathName(BilinearPath path);
 BilinearPath chooseBilinearPath(const BilinearSetup& setup, float dx);
 bool isDiagonal(BilinearPath path);
 bool isConstantRow(BilinearPath path);
-bool isHorizontal(BilinearPath path);
+bool isRowPath(BilinearPath path);
 int quadrantOf(BilinearPath path);
 
 // ---------------------------------------------------------------------------
-// Loop kinds of a horizontal row pass.
+// Loop kinds of a row pass of the row paths.
 
 enum class LoopKind { None, EightByteRun, SlidingWindow, SevenTexelRun, SixteenByteRun, SingleGather, PairGather };
 inline constexpr int kLoopKinds = 7;
@@ -162,9 +162,9 @@ RowRun rowRun(LoopKind kind, Layout layout, int32_t sx, int spread, int64_t firs
 // ---------------------------------------------------------------------------
 // Region tests.
 
-// A horizontal span's groups: c(g) = ax + 4 sx g, the lowest and highest x
+// A row span's groups: c(g) = ax + 4 sx g, the lowest and highest x
 // tap, and the tests of the five regions, exact.
-struct HorizontalGroups {
+struct RowGroups {
   int64_t startTap;  // ax
   int32_t sx;
   int spread;
@@ -211,11 +211,11 @@ bool constantRowInside(float x, int32_t maxIndexX);
 enum class BilinearGroup : uint8_t {
   General,       // clamp to edge: the general path's inline arithmetic
   Constant,      // the constant span's sample
-  LeadingFill,   // clamp to edge, horizontal: the sample at the span's first pixel
-  NearEdge,      // horizontal: four-pixel read of the group straddling the near edge
+  LeadingFill,   // clamp to edge, row path: the sample at the span's first pixel
+  NearEdge,      // row path: four-pixel read of the group straddling the near edge
   Run,           // the inside run (row passes, gathers, or the constant-row inside loop)
-  FarEdge,       // horizontal: four-pixel read after the run
-  TrailingFill,  // clamp to edge, horizontal: the sample at the first pixel of the fill
+  FarEdge,       // row path: four-pixel read after the run
+  TrailingFill,  // clamp to edge, row path: the sample at the first pixel of the fill
   LeadingRead,   // constant-row, diagonal: four-pixel read before the run
   TrailingRead,  // constant-row, diagonal: four-pixel read after it
   // Clamp to border.
@@ -225,14 +225,14 @@ enum class BilinearGroup : uint8_t {
   LeadingMasked,   // general path: masked gather and blend before the full groups
   Full,            // general path: all sixteen corners inside
   TrailingMasked,  // general path: masked gather and blend after them
-  Extra,           // horizontal, transposed window: the run group with a border tap
+  Extra,           // row path, transposed window: the run group with a border tap
   TrailingZero,    // zeros after the image
 };
 inline constexpr int kBilinearGroups = 17;
 const char* groupName(BilinearGroup group);
 char groupLetter(BilinearGroup group);  // g c f n R e t l x, Z z w m F M E o
 
-// How a row pass of a horizontal run treats its row (clamp to border): the
+// How a row pass of the row path's run treats its row (clamp to border): the
 // row's values (and blending them in on pass 2), zeros for a pass 1 whose
 // row lies above the image, out - wy out for a pass 2 whose row lies below.
 enum class PassForm { None, Row, Zero, Scaling };
@@ -242,10 +242,10 @@ struct BilinearTrace {
   unsigned sampler = 18;
   BilinearSetup setup;
   BilinearPath path = BilinearPath::General;
-  LoopKind kind = LoopKind::None;  // horizontal run paths
-  int passes = 0;                  // row passes of the run (horizontal, diagonal); constant-row: rows read
+  LoopKind kind = LoopKind::None;  // row paths
+  int passes = 0;                  // row passes of the run (row, diagonal); constant-row: rows read
   int32_t rows[2] = {0, 0};
-  PassForm passForm[2] = {PassForm::None, PassForm::None};  // clamp to border, horizontal run
+  PassForm passForm[2] = {PassForm::None, PassForm::None};  // clamp to border, row path's run
   WindowEnd windowEnd = WindowEnd::None;
   // Transposed window: the group done with an edge-texel tap (clamp to
   // edge) or, as its final value, with a border tap (clamp to border).

@@ -207,7 +207,7 @@ void constantRowPath(Span& span, bool leftward) {
 }
 
 // ---------------------------------------------------------------------------
-// Horizontal run paths.
+// Row paths.
 
 bool rowInside(int64_t row, int32_t maxIndexY) { return row >= 0 && row <= maxIndexY; }
 
@@ -217,7 +217,7 @@ bool rowInside(int64_t row, int32_t maxIndexY) { return row >= 0 && row <= maxIn
 // admits, a border pass those of the pass after it (pass 1) or the groups
 // that meet the run condition (pass 2). Returns the first group after the
 // last pass.
-uint64_t insideRun(Span& span, const HorizontalGroups& h, uint64_t g0) {
+uint64_t insideRun(Span& span, const RowGroups& h, uint64_t g0) {
   const BilinearSetup& s = span.s;
   BilinearTrace& trace = span.trace();
   const uint64_t G = s.groups;
@@ -270,10 +270,10 @@ uint64_t insideRun(Span& span, const HorizontalGroups& h, uint64_t g0) {
   return g1;
 }
 
-void horizontalPath(Span& span) {
+void rowPath(Span& span) {
   const BilinearSetup& s = span.s;
   const uint64_t G = s.groups;
-  const HorizontalGroups h = span.horizontalGroups();
+  const RowGroups h = span.rowGroups();
   auto edge = [&](uint64_t g, BilinearGroup kind) { span.read4Fresh(g, true, kind); };
   uint64_t g = 0;
   while (g < G && h.beforeNearEdge(g)) span.zero(g++, BilinearGroup::LeadingZero);
@@ -317,7 +317,7 @@ void diagonalPath(Span& span) {
 
 void zeroFill(Span& span) { span.zeros(0, span.groups(), BilinearGroup::ZeroFill); }
 
-const Paths<Span> kPaths{zeroFill, generalPath, constantSpan, constantRowPath, horizontalPath, diagonalPath};
+const Paths<Span> kPaths{zeroFill, generalPath, constantSpan, constantRowPath, rowPath, diagonalPath};
 
 }  // namespace
 

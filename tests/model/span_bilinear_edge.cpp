@@ -123,7 +123,7 @@ void constantRowPath(Span& span, bool leftward) {
 }
 
 // ---------------------------------------------------------------------------
-// Horizontal run paths.
+// Row paths.
 
 // The rows of the run: a row tap above the image reads row 0, one at or
 // below the last row reads the last row; else one or two rows.
@@ -144,7 +144,7 @@ void runRows(const BilinearSetup& s, BilinearTrace& trace) {
 }
 
 // Returns the first group after the run.
-uint64_t insideRun(Span& span, const HorizontalGroups& h, uint64_t g) {
+uint64_t insideRun(Span& span, const RowGroups& h, uint64_t g) {
   const BilinearSetup& s = span.s;
   BilinearTrace& trace = span.trace();
   trace.kind = chooseLoopKind(s.step[0], s.axis[0].spread);
@@ -162,11 +162,11 @@ uint64_t insideRun(Span& span, const HorizontalGroups& h, uint64_t g) {
   return run.groups.empty() ? g : run.groups.back().group + 1;  // the first group is always done
 }
 
-void horizontalPath(Span& span) {
+void rowPath(Span& span) {
   const BilinearSetup& s = span.s;
   const uint64_t G = s.groups;
   if (G == 0) return;
-  const HorizontalGroups h = span.horizontalGroups();
+  const RowGroups h = span.rowGroups();
   auto edge = [&](uint64_t g, BilinearGroup kind) { span.read4Fresh(g, true, kind); };
   auto sampleAt = [&](uint64_t g) { return span.single(span.freshPositions(g, true).x[0]); };
 
@@ -203,7 +203,7 @@ void diagonalPath(Span& span) {
 }
 
 // No span of clamp to edge misses the image: there is no zero fill.
-const Paths<Span> kPaths{nullptr, generalPath, constantSpan, constantRowPath, horizontalPath, diagonalPath};
+const Paths<Span> kPaths{nullptr, generalPath, constantSpan, constantRowPath, rowPath, diagonalPath};
 
 }  // namespace
 

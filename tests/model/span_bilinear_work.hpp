@@ -64,9 +64,9 @@ struct Work {
     const GroupPositions p = freshPositions(g, rowOnly);
     read4Group(g, p.x, p.y, kind);
   }
-  // The region tests of a horizontal span and of a diagonal one (its
+  // The region tests of a row span and of a diagonal one (its
   // quadrant from the path the decision chose).
-  HorizontalGroups horizontalGroups() const { return {s.startTap[0], s.step[0], s.axis[0].spread, s.width}; }
+  RowGroups rowGroups() const { return {s.startTap[0], s.step[0], s.axis[0].spread, s.width}; }
   DiagonalTaps diagonalTaps() const {
     return {s.startTap[0], s.startTap[1], s.step[0], s.step[1], s.axis[0].spread, s.axis[1].spread,
             s.width,       s.height,      quadrantOf(r.trace.path)};
@@ -126,7 +126,7 @@ struct Paths {
   void (*general)(S&);
   void (*constantSpan)(S&);
   void (*constantRow)(S&, bool leftward);
-  void (*horizontal)(S&);
+  void (*row)(S&);
   void (*diagonal)(S&);
 };
 template <class S>
@@ -139,10 +139,10 @@ BilinearSpanResult runSpan(const Paths<S>& paths, const unorm8_rgx::ImageDescrip
     case BilinearPath::ZeroFill: paths.zeroFill(span); break;
     case BilinearPath::General: paths.general(span); break;
     case BilinearPath::ConstantSpan: paths.constantSpan(span); break;
-    case BilinearPath::ConstantRowRight: paths.constantRow(span, false); break;
-    case BilinearPath::ConstantRowLeft: paths.constantRow(span, true); break;
-    case BilinearPath::HorizontalRight:
-    case BilinearPath::HorizontalLeft: paths.horizontal(span); break;
+    case BilinearPath::ConstantRowRightward: paths.constantRow(span, false); break;
+    case BilinearPath::ConstantRowLeftward: paths.constantRow(span, true); break;
+    case BilinearPath::RowRightward:
+    case BilinearPath::RowLeftward: paths.row(span); break;
     default: paths.diagonal(span); break;
   }
   return r;

@@ -56,7 +56,7 @@ std::vector<SpanCase> makeCases() {
     // (5, 5), a run's would be (4, 5).
     SpanCase& c = add("firstIndex 0, count 1: the count's bound is 1, but pixel 3 rounds onto its next tap: x fails",
                       w8, xy(2.4999998f, 1.5f), xy(1.0f, 0.0f), 0, 1);
-    c.bilinearPath = path(BP::ConstantRowRight);
+    c.bilinearPath = path(BP::ConstantRowRightward);
     c.equalsGeneral = true;
   }
   {
@@ -64,11 +64,11 @@ std::vector<SpanCase> makeCases() {
     // float is 2^23 + 2, where a run's tap would be 2^23 + 1.
     SpanCase& a = add("count 2^23, o - 0.5 integral: the count's bound passes, the positions' fails", w8,
                       xy(2.5f, 1.5f), xy(1.0f, 0.0f), 0, uint64_t{1} << 23);
-    a.bilinearPath = path(BP::ConstantRowRight);
+    a.bilinearPath = path(BP::ConstantRowRightward);
     a.classifyOnly = true;
     SpanCase& b = add("count 2^23, x fraction 0.25: x fails, constant-row", w8, xy(2.75f, 1.5f), xy(1.0f, 0.0f), 0,
                       uint64_t{1} << 23);
-    b.bilinearPath = path(BP::ConstantRowRight);
+    b.bilinearPath = path(BP::ConstantRowRightward);
     b.classifyOnly = true;
     SpanCase& c = add("count 2^23 + 1: bound 0, the general path", w8, xy(2.5f, 1.5f), xy(1.0f, 0.0f), 0,
                       (uint64_t{1} << 23) + 1);
@@ -78,7 +78,7 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& c = add("firstIndex -1000, count 1001: N 0, bound 1", image2d(16, 4), xy(1002.3f, 1.5f),
                       xy(1.0f, 0.0f), -1000, 1001);
-    c.bilinearPath = path(BP::HorizontalRight);
+    c.bilinearPath = path(BP::RowRightward);
     c.loopKind = kind(LK::SlidingWindow);
     c.zones = runs("R3e1t247");
     c.read4Calls = 1;
@@ -97,7 +97,7 @@ std::vector<SpanCase> makeCases() {
   for (uint64_t count : {1u, 2u}) {
     SpanCase& c = add("origin (2.5, 3.4999998), count " + std::to_string(count) + ": y qualifies, two passes",
                       w8h8, xy(2.5f, 3.4999998f), xy(1.0f, 0.0f), 0, count);
-    c.bilinearPath = path(BP::HorizontalRight);
+    c.bilinearPath = path(BP::RowRightward);
     c.loopKind = kind(LK::EightByteRun);
     c.passes = 2;
     c.rows = {2, 3};
@@ -113,7 +113,7 @@ std::vector<SpanCase> makeCases() {
   for (float x0 : {kNaN, kInf, 5.0e9f}) {
     SpanCase& c = add("origin x " + std::to_string(x0) + ": limited to 2^30, never qualifies; constant-row, last column",
                       w8, xy(x0, 2.5f), xy(1.0f, 0.0f), 0, 12);
-    c.bilinearPath = path(BP::ConstantRowRight);
+    c.bilinearPath = path(BP::ConstantRowRightward);
     c.zones = "lll";
     c.passes = 1;
     c.rows = {2};
@@ -126,7 +126,7 @@ std::vector<SpanCase> makeCases() {
     c.reads = centres(8, 2.5f, 1.0f, 8, 3);
     SpanCase& d = add("origin x -inf, dx 3e38: constant-row; -inf reads column 0, NaN the last", w8,
                       xy(-kInf, 1.5f), xy(3.0e38f, 0.0f), 0, 8);
-    d.bilinearPath = path(BP::ConstantRowRight);
+    d.bilinearPath = path(BP::ConstantRowRightward);
     d.zones = "ll";
     d.reads = join(same(0, 2, 0, 1), same(2, 8, 7, 1));
     d.equalsGeneral = true;
@@ -137,24 +137,24 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& c = add("step (-2^31, 0): integral, but its taps leave int32: constant-row leftward", w8,
                       xy(3.5f, 1.5f), xy(-p2(31), 0.0f), 0, 8);
-    c.bilinearPath = path(BP::ConstantRowLeft);
+    c.bilinearPath = path(BP::ConstantRowLeftward);
     c.zones = "ll";
     c.reads = join(same(0, 1, 3, 1), same(1, 8, 0, 1));
     c.equalsGeneral = true;
     SpanCase& d = add("step (2^31, 0) is not integral: constant-row rightward", w8, xy(3.5f, 1.5f),
                       xy(p2(31), 0.0f), 0, 4);
-    d.bilinearPath = path(BP::ConstantRowRight);
+    d.bilinearPath = path(BP::ConstantRowRightward);
     d.zones = "l";
     d.reads = join(same(0, 1, 3, 1), same(1, 4, 7, 1));
     SpanCase& e = add("step (inf, 0): pixel 0 is NaN (last column), the others +inf", w8, xy(3.5f, 1.5f),
                       xy(kInf, 0.0f), 0, 8);
-    e.bilinearPath = path(BP::ConstantRowRight);
+    e.bilinearPath = path(BP::ConstantRowRightward);
     e.zones = "ll";
     e.reads = same(0, 8, 7, 1);
     e.equalsGeneral = true;
     SpanCase& f = add("step (-inf, 0): leftward; pixel 0 is NaN (last column), the others column 0", w8,
                       xy(3.5f, 1.25f), xy(-kInf, 0.0f), 0, 8);
-    f.bilinearPath = path(BP::ConstantRowLeft);
+    f.bilinearPath = path(BP::ConstantRowLeftward);
     f.zones = "ll";
     f.equalsGeneral = true;
     SpanCase& g = add("step (1, NaN): general", w8, xy(2.5f, 1.5f), xy(1.0f, kNaN), 0, 4);
@@ -177,7 +177,7 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& c = add("step (2, -0.0): rightward, seven-texel run", image2d(16, 4), xy(2.5f, 1.5f),
                       xy(2.0f, -0.0f), 0, 4);
-    c.bilinearPath = path(BP::HorizontalRight);
+    c.bilinearPath = path(BP::RowRightward);
     c.loopKind = kind(LK::SevenTexelRun);
     c.zones = "R";
     c.reads = centres(4, 2.5f, 2.0f, 16, 1);
@@ -191,7 +191,7 @@ std::vector<SpanCase> makeCases() {
     for (const Row& r : {Row{2.5f, {2}}, Row{5.5f, {5}}, Row{0.5f, {0}}, Row{2.25f, {1, 2}}}) {
       SpanCase& c = add("6 rows, step (0.75, 0), origin y " + std::to_string(r.y) + ": constant-row", six,
                         xy(1.3f, r.y), xy(0.75f, 0.0f), 0, 8);
-      c.bilinearPath = path(BP::ConstantRowRight);
+      c.bilinearPath = path(BP::ConstantRowRightward);
       c.passes = static_cast<int>(r.rows.size());
       c.rows = r.rows;
       c.zones = "RR";
@@ -207,18 +207,18 @@ std::vector<SpanCase> makeCases() {
   }
   {
     SpanCase& a = add("step (-0.5, 0): constant-row leftward, all inside", w8, xy(5.3f, 1.5f), xy(-0.5f, 0.0f), 0, 8);
-    a.bilinearPath = path(BP::ConstantRowLeft);
+    a.bilinearPath = path(BP::ConstantRowLeftward);
     a.zones = "RR";
     a.equalsGeneral = true;
     SpanCase& b = add("step (NaN, 0): constant-row leftward, every group four-pixel read, last column", w8,
                       xy(5.3f, 1.25f), xy(kNaN, 0.0f), 0, 8);
-    b.bilinearPath = path(BP::ConstantRowLeft);
+    b.bilinearPath = path(BP::ConstantRowLeftward);
     b.zones = "ll";
     b.read4Calls = 2;
     b.equalsGeneral = true;
     SpanCase& c = add("step (0, 0), origin x 2.4999998, count 11: x fails its fraction; constant-row, inside", w8,
                       xy(2.4999998f, 1.5f), xy(0.0f, 0.0f), 0, 11);
-    c.bilinearPath = path(BP::ConstantRowRight);
+    c.bilinearPath = path(BP::ConstantRowRightward);
     c.zones = "RRR";
     c.equalsGeneral = true;
     c.allEqual = true;
@@ -283,7 +283,7 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& c = add("step (2, 0), origin (10.25, 3.5), count 100 on 16 x 16: far edge, then one fill",
                       image2d(16, 16), xy(10.25f, 3.5f), xy(2.0f, 0.0f), 0, 100);
-    c.bilinearPath = path(BP::HorizontalRight);
+    c.bilinearPath = path(BP::RowRightward);
     c.zones = runs("e1t24");
     c.read4Calls = 1;
     c.singleReads = 1;
@@ -296,7 +296,7 @@ std::vector<SpanCase> makeCases() {
     a.zones = "gg";
     SpanCase& b = add("step (0.5, 0), origin y 2.25: constant-row on rows 1, 2", w8, xy(1.25f, 2.25f),
                       xy(0.5f, 0.0f), 0, 8);
-    b.bilinearPath = path(BP::ConstantRowRight);
+    b.bilinearPath = path(BP::ConstantRowRightward);
     b.passes = 2;
     b.rows = {1, 2};
     b.zones = "RR";
@@ -304,7 +304,7 @@ std::vector<SpanCase> makeCases() {
     SpanCase& c = add("step (0.5, 0), origin y 0.25: row -1, general", w8, xy(1.25f, 0.25f), xy(0.5f, 0.0f), 0, 8);
     c.bilinearPath = path(BP::General);
     SpanCase& d = add("step (-0.75, 0): constant-row leftward", w8, xy(6.3f, 1.5f), xy(-0.75f, 0.0f), 0, 8);
-    d.bilinearPath = path(BP::ConstantRowLeft);
+    d.bilinearPath = path(BP::ConstantRowLeftward);
     d.zones = "RR";
     d.equalsGeneral = true;
   }
@@ -315,7 +315,7 @@ std::vector<SpanCase> makeCases() {
     a.bilinearPath = path(BP::General);
     SpanCase& b = add("a fraction just below the bound qualifies", w8, xy(-2097146.5f, 1.2499999f), xy(1.0f, 0.0f),
                       (1 << 21) - 3, 4);
-    b.bilinearPath = path(BP::HorizontalRight);
+    b.bilinearPath = path(BP::RowRightward);
     b.loopKind = kind(LK::EightByteRun);
     b.zones = "R";
     b.passes = 2;
@@ -327,7 +327,7 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& a = add("step (0, 0), origin (1.49995, 3.5), count 1001: constant-row, every pixel inside",
                       image2d(4, 4), xy(1.49995f, 3.5f), xy(0.0f, 0.0f), 0, 1001);
-    a.bilinearPath = path(BP::ConstantRowRight);
+    a.bilinearPath = path(BP::ConstantRowRightward);
     a.zones = runs("R251");
     a.passes = 1;
     a.rows = {3};
@@ -335,12 +335,12 @@ std::vector<SpanCase> makeCases() {
     a.allEqual = true;
     SpanCase& b = add("dx = -0.0, origin (1.49995, 3.5), count 1001: constant-row rightward", image2d(4, 4),
                       xy(1.49995f, 3.5f), xy(-0.0f, 0.0f), 0, 1001);
-    b.bilinearPath = path(BP::ConstantRowRight);
+    b.bilinearPath = path(BP::ConstantRowRightward);
     b.zones = runs("R251");
     b.equalsGeneral = true;
     SpanCase& c = add("dx = 0, x = 0.4999999 fails its fraction and is never inside", w8, xy(0.4999999f, 1.5f),
                       xy(0.0f, 0.0f), 0, 1001);
-    c.bilinearPath = path(BP::ConstantRowRight);
+    c.bilinearPath = path(BP::ConstantRowRightward);
     c.zones = runs("l251");
     c.read4Calls = 251;
     c.equalsGeneral = true;
@@ -352,26 +352,26 @@ std::vector<SpanCase> makeCases() {
     a.reads = {{0, 7, 1}, {2, 7, 2}, {4, 7, 3}, {6, 7, 4}};
     SpanCase& b = add("origin (NaN, 3.5), step (0, 0): constant-row, every group the last column", w8,
                       xy(kNaN, 3.5f), xy(0.0f, 0.0f), 0, 8);
-    b.bilinearPath = path(BP::ConstantRowRight);
+    b.bilinearPath = path(BP::ConstantRowRightward);
     b.zones = "ll";
     b.reads = same(0, 8, 7, 3);
     b.equalsGeneral = true;
   }
   {
     SpanCase& c = add("count 5: two groups", image2d(16, 4), xy(1.5f, 1.5f), xy(1.0f, 0.0f), 0, 5);
-    c.bilinearPath = path(BP::HorizontalRight);
+    c.bilinearPath = path(BP::RowRightward);
     c.loopKind = kind(LK::EightByteRun);
     c.zones = "RR";
     c.reads = centres(8, 1.5f, 1.0f, 16, 1);
     c.equalsGeneral = true;
   }
 
-  // ---- horizontal run paths ---------------------------------------------------------
+  // ---- row paths --------------------------------------------------------------------
   {
     const ImageShape road = image2d(64, 8);
     SpanCase& c = add("64 x 8, origin (-2.25, 3.5), step (1, 0), count 100", road, xy(-2.25f, 3.5f), xy(1.0f, 0.0f),
                       0, 100);
-    c.bilinearPath = path(BP::HorizontalRight);
+    c.bilinearPath = path(BP::RowRightward);
     c.loopKind = kind(LK::SlidingWindow);
     c.passes = 1;
     c.rows = {3};
@@ -388,21 +388,21 @@ std::vector<SpanCase> makeCases() {
   }
   {
     SpanCase& a = add("rightward, wholly left: one fill of column 0", w8, xy(-20.5f, 1.5f), xy(1.0f, 0.0f), 0, 8);
-    a.bilinearPath = path(BP::HorizontalRight);
+    a.bilinearPath = path(BP::RowRightward);
     a.zones = "ff";
     a.read4Calls = 0;
     a.singleReads = 1;
     a.reads = same(0, 8, 0, 1);
     SpanCase& b = add("rightward, wholly right: one fill of the last column", w8, xy(10.5f, 1.5f), xy(1.0f, 0.0f), 0,
                       8);
-    b.bilinearPath = path(BP::HorizontalRight);
+    b.bilinearPath = path(BP::RowRightward);
     b.zones = "tt";
     b.read4Calls = 0;
     b.singleReads = 1;
     b.reads = same(0, 8, 7, 1);
     SpanCase& c = add("rightward, firstIndex -20: fill, near edge, run, far edge, fill", w8, xy(2.5f, 1.5f),
                       xy(1.0f, 0.0f), -20, 40);
-    c.bilinearPath = path(BP::HorizontalRight);
+    c.bilinearPath = path(BP::RowRightward);
     c.loopKind = kind(LK::EightByteRun);
     c.zones = "ffffnRettt";
     c.read4Calls = 2;
@@ -410,7 +410,7 @@ std::vector<SpanCase> makeCases() {
     c.reads = centres(40, -17.5f, 1.0f, 8, 1);
     SpanCase& d = add("rightward, image narrower than a group: near and far edge groups", image2d(3, 2),
                       xy(-1.25f, 0.5f), xy(1.0f, 0.0f), 0, 12);
-    d.bilinearPath = path(BP::HorizontalRight);
+    d.bilinearPath = path(BP::RowRightward);
     d.zones = "net";
     d.read4Calls = 2;
     d.singleReads = 1;
@@ -423,7 +423,7 @@ std::vector<SpanCase> makeCases() {
     for (const Row& r : {Row{0.25f, {0}}, Row{3.75f, {3}}, Row{2.5f, {2}}, Row{2.75f, {2, 3}}, Row{-5.3f, {0}},
                          Row{100.5f, {3}}}) {
       SpanCase& c = add("rows of the run, origin y " + std::to_string(r.y), w8, xy(2.5f, r.y), xy(1.0f, 0.0f), 0, 4);
-      c.bilinearPath = path(BP::HorizontalRight);
+      c.bilinearPath = path(BP::RowRightward);
       c.passes = static_cast<int>(r.rows.size());
       c.rows = r.rows;
       c.zones = "R";
@@ -436,7 +436,7 @@ std::vector<SpanCase> makeCases() {
                       eight, xy(0.7f, 0.5f), xy(1.0f, 0.0f), 0, 8);
     t.members = Members::Transposed;
     t.texels = alternatingRow(8);
-    t.bilinearPath = path(BP::HorizontalRight);
+    t.bilinearPath = path(BP::RowRightward);
     t.loopKind = kind(LK::SlidingWindow);
     t.windowEnd = end(WE::TailTwoEdgeTap);
     t.zones = "RR";
@@ -452,16 +452,16 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& a = add("leftward, wholly right: one fill of the last column", w8, xy(20.5f, 1.5f), xy(-1.0f, 0.0f), 0,
                       8);
-    a.bilinearPath = path(BP::HorizontalLeft);
+    a.bilinearPath = path(BP::RowLeftward);
     a.zones = "ff";
     a.read4Calls = 0;
     a.reads = same(0, 8, 7, 1);
     SpanCase& b = add("leftward, wholly left: one fill of column 0", w8, xy(-5.5f, 1.5f), xy(-1.0f, 0.0f), 0, 8);
-    b.bilinearPath = path(BP::HorizontalLeft);
+    b.bilinearPath = path(BP::RowLeftward);
     b.zones = "tt";
     b.reads = same(0, 8, 0, 1);
     SpanCase& c = add("leftward, entering and leaving", w8, xy(10.5f, 1.5f), xy(-1.0f, 0.0f), 0, 20);
-    c.bilinearPath = path(BP::HorizontalLeft);
+    c.bilinearPath = path(BP::RowLeftward);
     c.loopKind = kind(LK::EightByteRun);
     c.zones = "nRett";
     c.read4Calls = 2;
@@ -469,14 +469,14 @@ std::vector<SpanCase> makeCases() {
     c.equalsGeneral = true;
     SpanCase& d = add("leftward, image narrower than a group", image2d(3, 2), xy(4.25f, 0.5f), xy(-1.0f, 0.0f), 0,
                       12);
-    d.bilinearPath = path(BP::HorizontalLeft);
+    d.bilinearPath = path(BP::RowLeftward);
     d.zones = "net";
   }
   {
     SpanCase& c = add("origin x 0.7, pixel index 100: the run takes the origin's weight", image2d(128, 2),
                       xy(0.7f, 0.5f), xy(1.0f, 0.0f), 100, 4);
     c.texels = {{100, 0, 0, 0}, {101, 0, 255, 0}};
-    c.bilinearPath = path(BP::HorizontalRight);
+    c.bilinearPath = path(BP::RowRightward);
     c.loopKind = kind(LK::SlidingWindow);
     c.zones = "R";
     c.bits = {{0, 0, 0x3E4CCCCCu}};
@@ -491,8 +491,8 @@ std::vector<SpanCase> makeCases() {
       LK kind;
       int loads;  // the pairs of the four taps, or one 16-byte load
     };
-    for (const Raw& r : {Raw{xy(3.0f, 0.0f), BP::HorizontalRight, LK::PairGather, 4},
-                         Raw{xy(2.0f, 0.0f), BP::HorizontalRight, LK::SixteenByteRun, 1},
+    for (const Raw& r : {Raw{xy(3.0f, 0.0f), BP::RowRightward, LK::PairGather, 4},
+                         Raw{xy(2.0f, 0.0f), BP::RowRightward, LK::SixteenByteRun, 1},
                          Raw{xy(3.0f, 1.0f), BP::Diagonal0, LK::PairGather, 4}}) {
       SpanCase& c = add(std::string("bytes 1 and 3 at weight 0.5: raw blend 2 decodeScale, ") + model::pathName(r.path),
                         row16, xy(1.0f, 0.5f), r.step, 0, 4);
@@ -509,7 +509,7 @@ std::vector<SpanCase> makeCases() {
     for (float dx : {1.0f, 2.0f, 3.0f, 7.0f, -1.0f, -2.0f, -3.0f, -7.0f}) {
       SpanCase& c = add("o.x - 0.5 integral: the coincident kind is the general path, step " + std::to_string(dx),
                         image2d(40, 4, 2), xy(20.5f, 1.25f), xy(dx, 0.0f), -2, 9);
-      c.bilinearPath = path(dx > 0 ? BP::HorizontalRight : BP::HorizontalLeft);
+      c.bilinearPath = path(dx > 0 ? BP::RowRightward : BP::RowLeftward);
       c.loopKind = kind(model::chooseLoopKind(static_cast<int32_t>(dx), 0));
       c.passes = 2;
       c.rows = {0, 1};
@@ -541,7 +541,7 @@ std::vector<SpanCase> makeCases() {
                             (w.members == Members::Transposed ? ", transposed" : ", interleaved"),
                         w16, xy(w.x0, 0.5f), xy(-1.0f, 0.0f), 0, w.count);
       c.members = w.members;
-      c.bilinearPath = path(BP::HorizontalLeft);
+      c.bilinearPath = path(BP::RowLeftward);
       c.loopKind = kind(LK::SlidingWindow);
       c.zones = w.zones;
       c.windowEnd = end(w.end);
@@ -558,7 +558,7 @@ std::vector<SpanCase> makeCases() {
     SpanCase& c = add("8 x 1, leftward from start tap 3, one group: the run does it in every layout", image2d(8, 1),
                       xy(0.7f, 0.5f), xy(-1.0f, 0.0f), -3, 4);
     c.texels = alternatingRow(8);
-    c.bilinearPath = path(BP::HorizontalLeft);
+    c.bilinearPath = path(BP::RowLeftward);
     c.loopKind = kind(LK::SlidingWindow);
     c.zones = "R";
     c.bits = redBits(0, {0x3F4CCCCDu, 0x3E4CCCCCu, 0x3F4CCCCDu, 0x3E4CCCCCu});
@@ -577,7 +577,7 @@ std::vector<SpanCase> makeCases() {
     c.zones = "R";
     SpanCase& d = add("sixteen-byte run: width c + 7 is not inside", image2d(7, 1), xy(0.75f, 0.5f), xy(2.0f, 0.0f), 0,
                       4);
-    d.bilinearPath = path(BP::HorizontalRight);
+    d.bilinearPath = path(BP::RowRightward);
     d.zones = "e";
   }
 
@@ -663,7 +663,7 @@ std::vector<SpanCase> makeCases() {
     const ImageShape wide = image2d(20, 10, 4);
     SpanCase& a = add("constant-row rightward: 20 x 10, origin (-3.3, 4.25), step (0.75, 0)", wide,
                       xy(-3.3f, 4.25f), xy(0.75f, 0.0f), 0, 40);
-    a.bilinearPath = path(BP::ConstantRowRight);
+    a.bilinearPath = path(BP::ConstantRowRightward);
     a.passes = 2;
     a.rows = {3, 4};
     a.zones = "llRRRRRxxx";
@@ -671,14 +671,14 @@ std::vector<SpanCase> makeCases() {
     a.equalsGeneral = true;
     SpanCase& b = add("constant-row leftward: 20 x 10, origin (22.3, 4.25), step (-0.75, 0)", wide,
                       xy(22.3f, 4.25f), xy(-0.75f, 0.0f), 0, 40);
-    b.bilinearPath = path(BP::ConstantRowLeft);
+    b.bilinearPath = path(BP::ConstantRowLeftward);
     b.zones = "lRRRRRRxxx";
     b.equalsGeneral = true;
     SpanCase& c = add("constant-row: x = 0.5 is inside", wide, xy(0.5f, 4.25f), xy(0.5f, 0.0f), 0, 4);
     c.zones = "R";
     c.equalsGeneral = true;
     SpanCase& d = add("constant-row: x = 19.5 is inside", wide, xy(19.5f, 4.25f), xy(-0.5f, 0.0f), 0, 4);
-    d.bilinearPath = path(BP::ConstantRowLeft);
+    d.bilinearPath = path(BP::ConstantRowLeftward);
     d.zones = "R";
     d.equalsGeneral = true;
   }
@@ -686,7 +686,7 @@ std::vector<SpanCase> makeCases() {
     const ImageShape ten = image2d(10, 4);
     SpanCase& a = add("constant-row: 10 x 4, origin (-3, 2.25), step (0.5, 0): six four-pixel reads", ten,
                       xy(-3.0f, 2.25f), xy(0.5f, 0.0f), 0, 40);
-    a.bilinearPath = path(BP::ConstantRowRight);
+    a.bilinearPath = path(BP::ConstantRowRightward);
     a.passes = 2;
     a.rows = {1, 2};
     a.zones = "llRRRRxxxx";
@@ -694,7 +694,7 @@ std::vector<SpanCase> makeCases() {
     a.equalsGeneral = true;
     SpanCase& b = add("constant-row: x = 9.5 + 2^-20 on 10 columns is not inside", ten, xy(9.5f + p2(-20), 2.5f),
                       xy(-0.5f, 0.0f), 0, 4);
-    b.bilinearPath = path(BP::ConstantRowLeft);
+    b.bilinearPath = path(BP::ConstantRowLeftward);
     b.zones = "l";
     b.equalsGeneral = true;
     SpanCase& c = add("constant-row: x = 9.5 on 10 columns is inside", ten, xy(9.5f, 2.5f), xy(-0.5f, 0.0f), 0, 4);
@@ -705,7 +705,7 @@ std::vector<SpanCase> makeCases() {
     for (const auto& [y, rows] : {std::pair<float, std::vector<int32_t>>{2.5f, {2}}, {3.5f, {3}}}) {
       SpanCase& c = add("constant-row on one row, origin y " + std::to_string(y), w8, xy(1.3f, y), xy(0.5f, 0.0f), 0,
                         4);
-      c.bilinearPath = path(BP::ConstantRowRight);
+      c.bilinearPath = path(BP::ConstantRowRightward);
       c.passes = 1;
       c.rows = rows;
       c.zones = "R";
@@ -717,22 +717,22 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& a = add("constant-row: steps (inf, 0) with a finite origin: every group a four-pixel read", w8,
                       xy(3.3f, 1.25f), xy(kInf, 0.0f), 0, 8);
-    a.bilinearPath = path(BP::ConstantRowRight);
+    a.bilinearPath = path(BP::ConstantRowRightward);
     a.zones = "ll";
     a.equalsGeneral = true;
     SpanCase& b = add("constant-row: dx = -1.25 from right of the image", w8, xy(12.3f, 1.5f), xy(-1.25f, 0.0f), 0,
                       16);
-    b.bilinearPath = path(BP::ConstantRowLeft);
+    b.bilinearPath = path(BP::ConstantRowLeftward);
     b.zones = "lRxx";
     b.equalsGeneral = true;
     SpanCase& c = add("constant-row: pixels on texel centres read their texel", w8, xy(0.5f, 1.5f), xy(0.5f, 0.0f), 0,
                       4);
-    c.bilinearPath = path(BP::ConstantRowRight);
+    c.bilinearPath = path(BP::ConstantRowRightward);
     c.zones = "R";
     c.reads = {{0, 0, 1}, {2, 1, 1}};
     SpanCase& d = add("constant-row: a group with lane 0 clamped and lanes 1 to 3 consecutive", w8, xy(0.45f, 1.5f),
                       xy(1.1f, 0.0f), 0, 4);
-    d.bilinearPath = path(BP::ConstantRowRight);
+    d.bilinearPath = path(BP::ConstantRowRightward);
     d.zones = "l";
     d.equalsGeneral = true;
   }
@@ -744,7 +744,7 @@ std::vector<SpanCase> makeCases() {
     a.zones = "gg";
     a.equalsGeneral = true;
     SpanCase& b = add("step (2^30, 0), rows inside: constant-row", w8, xy(0.5f, 0.5f), xy(p2(30), 0.0f), 0, 8);
-    b.bilinearPath = path(BP::ConstantRowRight);
+    b.bilinearPath = path(BP::ConstantRowRightward);
     b.zones = "ll";
     b.equalsGeneral = true;
     SpanCase& c = add("step (2^30, 0), rows outside: general", w8, xy(0.5f, -3.0f), xy(p2(30), 0.0f), 0, 8);
@@ -755,17 +755,17 @@ std::vector<SpanCase> makeCases() {
     d.equalsGeneral = true;
     SpanCase& e = add("step (1431655808, 0) on width 256: constant-row", image2d(256, 2), xy(0.5f, 0.5f),
                       xy(1431655808.0f, 0.0f), 0, 8);
-    e.bilinearPath = path(BP::ConstantRowRight);
+    e.bilinearPath = path(BP::ConstantRowRightward);
     e.equalsGeneral = true;
     SpanCase& f = add("origin (-3 2^30, 0.5), step (1024, 0): constant-row, column 0", image2d(4096, 1),
                       xy(-3.0f * p2(30), 0.5f), xy(1024.0f, 0.0f), 1 << 21, 4);
-    f.bilinearPath = path(BP::ConstantRowRight);
+    f.bilinearPath = path(BP::ConstantRowRightward);
     f.zones = "l";
     f.reads = same(0, 4, 0, 0);
     f.equalsGeneral = true;
     SpanCase& g = add("8192 x 1, origin (2^24, 0.5), step (2048, 0), firstIndex -8196: constant-row", image2d(8192, 1),
                       xy(p2(24), 0.5f), xy(2048.0f, 0.0f), -8196, 16);
-    g.bilinearPath = path(BP::ConstantRowRight);
+    g.bilinearPath = path(BP::ConstantRowRightward);
     g.zones = "llll";
     g.equalsGeneral = true;
   }
@@ -827,7 +827,7 @@ void addPositionBoundCases(std::vector<SpanCase>& cases, unsigned sampler) {
                                 (atBound ? ": fraction at the positions' bound" : ": one float below it") +
                                 (b.pm == 0 ? " (Pm past 2^23)" : ""),
                             image2d(640, 4), xy(o, 1.75f), xy(static_cast<float>(b.step), 0.0f), b.firstIndex, 8);
-      c.bilinearPath = path(border && far ? BP::ZeroFill : qualifies ? BP::HorizontalRight : BP::ConstantRowRight);
+      c.bilinearPath = path(border && far ? BP::ZeroFill : qualifies ? BP::RowRightward : BP::ConstantRowRightward);
       if (!qualifies) c.equalsGeneral = true;
     }
   }
@@ -842,12 +842,12 @@ void addPositionBoundCases(std::vector<SpanCase>& cases, unsigned sampler) {
   // positions' bound) turn x down.
   SpanCase& t = addCase(cases, sampler, "2^20 x 1, step 65536, count 32776: taps past int32, x fails",
                         image2d(1 << 20, 1), xy(0.3f, 0.5f), xy(65536.0f, 0.0f), 0, 32776);
-  t.bilinearPath = path(BP::ConstantRowRight);
+  t.bilinearPath = path(BP::ConstantRowRightward);
   t.equalsGeneral = true;
   // The last pixel of the count-2^23 span: 2^23 + 1.5 rounds to 2^23 + 2.
   SpanCase& l = addCase(cases, sampler, "firstIndex 2^23 - 8, count 8 from 2.5: the last position rounds, x fails",
                         image2d(8, 4), xy(2.5f, 1.5f), xy(1.0f, 0.0f), (1 << 23) - 8, 8);
-  l.bilinearPath = path(border ? BP::ZeroFill : BP::ConstantRowRight);
+  l.bilinearPath = path(border ? BP::ZeroFill : BP::ConstantRowRightward);
   if (!border) l.equalsGeneral = true;
 }
 
@@ -862,10 +862,10 @@ void addCountZeroCases(std::vector<SpanCase>& cases, unsigned sampler) {
       {"zero fill", xy(-5.0f, 1.5f), xy(1.0f, 0.0f), BP::ZeroFill},
       {"general", xy(1.5f, 1.5f), xy(0.5f, 0.5f), BP::General},
       {"constant span", xy(2.5f, 1.5f), xy(0.0f, 0.0f), BP::ConstantSpan},
-      {"constant-row rightward", xy(1.3f, 1.5f), xy(0.5f, 0.0f), BP::ConstantRowRight},
-      {"constant-row leftward", xy(1.3f, 1.5f), xy(-0.5f, 0.0f), BP::ConstantRowLeft},
-      {"horizontal rightward", xy(1.3f, 1.5f), xy(1.0f, 0.0f), BP::HorizontalRight},
-      {"horizontal leftward", xy(1.3f, 1.5f), xy(-1.0f, 0.0f), BP::HorizontalLeft},
+      {"constant-row rightward", xy(1.3f, 1.5f), xy(0.5f, 0.0f), BP::ConstantRowRightward},
+      {"constant-row leftward", xy(1.3f, 1.5f), xy(-0.5f, 0.0f), BP::ConstantRowLeftward},
+      {"row rightward", xy(1.3f, 1.5f), xy(1.0f, 0.0f), BP::RowRightward},
+      {"row leftward", xy(1.3f, 1.5f), xy(-1.0f, 0.0f), BP::RowLeftward},
       {"diagonal 0", xy(1.3f, 1.5f), xy(1.0f, 1.0f), BP::Diagonal0},
       {"diagonal 1", xy(1.3f, 1.5f), xy(-1.0f, 1.0f), BP::Diagonal1},
       {"diagonal 2", xy(1.3f, 1.5f), xy(1.0f, -1.0f), BP::Diagonal2},

@@ -74,7 +74,7 @@ std::vector<SpanCase> makeCases() {
     c.border = {{0, 8}};
     SpanCase& d = add("the nearest pixel at x = W + 0.49: not outside; a far edge group", w8, xy(8.49f, 1.5f),
                       xy(1.0f, 0.0f), 0, 5);
-    d.bilinearPath = path(BP::HorizontalRight);
+    d.bilinearPath = path(BP::RowRightward);
     d.zones = "eo";
     d.border = {{1, 8}};
     SpanCase& e = add("step (+inf, 0), count 3: P0.x NaN, PL.x +inf decides", w8, xy(1.5f, 1.5f), xy(kInf, 0.0f), 0, 3);
@@ -102,7 +102,7 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& c = add("first position x = -0.25 on a row centre: a quarter of texel (0, 1), alpha 0.25", w8,
                       xy(-0.25f, 1.5f), xy(1.0f, 0.0f), 0, 8);
-    c.bilinearPath = path(BP::HorizontalRight);
+    c.bilinearPath = path(BP::RowRightward);
     c.zones = "nR";
     c.weighted = {{0, 0, 1, 0.25f}};
     c.loopKind = kind(LK::SlidingWindow);
@@ -112,7 +112,7 @@ std::vector<SpanCase> makeCases() {
     a.bilinearPath = path(BP::General);
     SpanCase& b = add("16 x 16, origin (10.25, 3.5), step (2, 0), count 100: one far edge group, then zeros",
                       image2d(16, 16), xy(10.25f, 3.5f), xy(2.0f, 0.0f), 0, 100);
-    b.bilinearPath = path(BP::HorizontalRight);
+    b.bilinearPath = path(BP::RowRightward);
     b.zones = runs("e1o24");
     b.read4Calls = 1;
     b.border = {{4, 100}};
@@ -126,7 +126,7 @@ std::vector<SpanCase> makeCases() {
     a.zones = "F";
     SpanCase& b = add("a fraction just below the bound qualifies", w8, xy(-2097146.5f, 1.2499999f), xy(1.0f, 0.0f),
                       (1 << 21) - 3, 4);
-    b.bilinearPath = path(BP::HorizontalRight);
+    b.bilinearPath = path(BP::RowRightward);
     b.loopKind = kind(LK::EightByteRun);
     b.passes = 2;
     b.rows = {0, 1};
@@ -139,11 +139,11 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& a = add("origin x 0.5 - 2^-25 with a whole step: the fraction rounds to 1, constant-row", w8,
                       xy(0.5f - p2(-25), 1.5f), xy(1.0f, 0.0f), 0, 4);
-    a.bilinearPath = path(BP::ConstantRowRight);
+    a.bilinearPath = path(BP::ConstantRowRightward);
     a.zones = "l";
     a.equalsGeneral = true;
     SpanCase& b = add("origin x 2.5: coincident x taps, eight-byte run", w8, xy(2.5f, 1.5f), xy(1.0f, 0.0f), 0, 4);
-    b.bilinearPath = path(BP::HorizontalRight);
+    b.bilinearPath = path(BP::RowRightward);
     b.loopKind = kind(LK::EightByteRun);
     b.zones = "R";
     b.reads = {{0, 2, 1}, {1, 3, 1}, {2, 4, 1}, {3, 5, 1}};
@@ -155,7 +155,7 @@ std::vector<SpanCase> makeCases() {
     c.loads = 32;
     SpanCase& d = add("step (0, 0), origin (1.49995, 3.5), count 1001: only y qualifies, constant-row inside",
                       image2d(4, 4), xy(1.49995f, 3.5f), xy(0.0f, 0.0f), 0, 1001);
-    d.bilinearPath = path(BP::ConstantRowRight);
+    d.bilinearPath = path(BP::ConstantRowRightward);
     d.zones = runs("R251");
     d.passes = 1;
     d.rows = {3};
@@ -168,7 +168,7 @@ std::vector<SpanCase> makeCases() {
       BP path;
     };
     for (const Signed& s : {Signed{xy(-0.0f, -0.0f), BP::ConstantSpan}, Signed{xy(-0.0f, 1.0f), BP::Diagonal0},
-                            Signed{xy(0.0f, -1.0f), BP::Diagonal2}, Signed{xy(1.0f, -0.0f), BP::HorizontalRight}}) {
+                            Signed{xy(0.0f, -1.0f), BP::Diagonal2}, Signed{xy(1.0f, -0.0f), BP::RowRightward}}) {
       SpanCase& c = add("step (" + std::to_string(s.step[0]) + ", " + std::to_string(s.step[1]) + ")", w8h8,
                         xy(2.5f, 3.5f), s.step, 0, 4);
       c.bilinearPath = path(s.path);
@@ -177,7 +177,7 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& a = add("step (NaN, 0), rows inside: constant-row leftward, every entry NaN", w8, xy(2.5f, 1.5f),
                       xy(kNaN, 0.0f), 0, 8);
-    a.bilinearPath = path(BP::ConstantRowLeft);
+    a.bilinearPath = path(BP::ConstantRowLeftward);
     a.zones = "ll";
     a.nan = {{0, 8}};
     a.inlineEdgeGroups = 0;
@@ -188,7 +188,7 @@ std::vector<SpanCase> makeCases() {
     b.loads = 0;
     SpanCase& c = add("1 x 2, origin (NaN, 0.5), step (0.5, 0): constant-row, NaN without a load", image2d(1, 2),
                       xy(kNaN, 0.5f), xy(0.5f, 0.0f), 0, 4);
-    c.bilinearPath = path(BP::ConstantRowRight);
+    c.bilinearPath = path(BP::ConstantRowRightward);
     c.zones = "l";
     c.nan = {{0, 4}};
     c.loads = 0;
@@ -198,20 +198,20 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& a = add("origin x 2^31, step (-2^31, 0), count 2: constant-row; pixel 1 at x = 0 is half texel (0, 1)",
                       w8, xy(p2(31), 1.5f), xy(-p2(31), 0.0f), 0, 2);
-    a.bilinearPath = path(BP::ConstantRowLeft);
+    a.bilinearPath = path(BP::ConstantRowLeftward);
     a.zones = "l";
     a.weighted = {{1, 0, 1, 0.5f}};
     a.border = {{0, 1}, {2, 4}};
     a.equalsGeneral = true;
     SpanCase& b = add("step (2^30, 0), rows inside: constant-row", w8, xy(0.5f, 0.5f), xy(p2(30), 0.0f), 0, 8);
-    b.bilinearPath = path(BP::ConstantRowRight);
+    b.bilinearPath = path(BP::ConstantRowRightward);
     b.zones = "ll";
     b.reads = {{0, 0, 0}};
     b.border = {{1, 8}};
     b.equalsGeneral = true;
     SpanCase& c = add("step (1431655808, 0) on width 256: constant-row", image2d(256, 2), xy(0.5f, 0.5f),
                       xy(1431655808.0f, 0.0f), 0, 8);
-    c.bilinearPath = path(BP::ConstantRowRight);
+    c.bilinearPath = path(BP::ConstantRowRightward);
     c.equalsGeneral = true;
     SpanCase& d = add("origin (-3 2^30, 0.5), step (1024, 0), firstIndex 2^21: wholly left, zero fill",
                       image2d(4096, 1), xy(-3.0f * p2(30), 0.5f), xy(1024.0f, 0.0f), 1 << 21, 4);
@@ -219,7 +219,7 @@ std::vector<SpanCase> makeCases() {
     d.zones = "Z";
     SpanCase& e = add("8192 x 1, origin (2^24, 0.5), step (2048, 0), firstIndex -8196: constant-row", image2d(8192, 1),
                       xy(p2(24), 0.5f), xy(2048.0f, 0.0f), -8196, 16);
-    e.bilinearPath = path(BP::ConstantRowRight);
+    e.bilinearPath = path(BP::ConstantRowRightward);
     e.zones = "zlll";
     e.equalsGeneral = true;
     SpanCase& f = add("step (2^30, 1), origin (0.5, 0.5), count 12: general; texel (0, 0), then zeros", w8h8,
@@ -234,7 +234,7 @@ std::vector<SpanCase> makeCases() {
     g.bilinearPath = path(BP::ZeroFill);
     SpanCase& h = add("origin (2^23, 1.5), step (-4, 0), firstIndex 2^21 - 2: |o| = 2^23, constant-row", image2d(8, 4),
                       xy(p2(23), 1.5f), xy(-4.0f, 0.0f), (1 << 21) - 2, 8);
-    h.bilinearPath = path(BP::ConstantRowLeft);
+    h.bilinearPath = path(BP::ConstantRowLeftward);
     h.zones = "ll";
     h.equalsGeneral = true;
     // Pixel indices 2^31 - 1000 on: no whole-span-outside test; the general
@@ -366,7 +366,7 @@ std::vector<SpanCase> makeCases() {
   // ---- constant-row path ----------------------------------------------------------
   {
     SpanCase& a = add("constant-row on row 3 (y0 = 3.5)", w8h8, xy(1.3f, 3.5f), xy(0.5f, 0.0f), 0, 8);
-    a.bilinearPath = path(BP::ConstantRowRight);
+    a.bilinearPath = path(BP::ConstantRowRightward);
     a.passes = 1;
     a.rows = {3};
     a.zones = "RR";
@@ -380,18 +380,18 @@ std::vector<SpanCase> makeCases() {
     SpanCase& d = add("constant-row: y0 = H - 0.25 (row H): general", w8, xy(1.3f, 3.75f), xy(0.5f, 0.0f), 0, 8);
     d.bilinearPath = path(BP::General);
     SpanCase& e = add("constant-row: y0 = H - 0.5, the last row alone", w8, xy(1.3f, 3.5f), xy(0.5f, 0.0f), 0, 8);
-    e.bilinearPath = path(BP::ConstantRowRight);
+    e.bilinearPath = path(BP::ConstantRowRightward);
     e.rows = {3};
     e.equalsGeneral = true;
     SpanCase& f = add("constant-row rightward from x0 = -3: zeros, edge group, run", w8, xy(-3.0f, 3.5f),
                       xy(0.5f, 0.0f), 0, 16);
-    f.bilinearPath = path(BP::ConstantRowRight);
+    f.bilinearPath = path(BP::ConstantRowRightward);
     f.zones = "zlRR";
     f.border = {{0, 4}};
     f.equalsGeneral = true;
     SpanCase& g = add("constant-row: width 6, x0 = -2, dx = 0.5, count 44", image2d(6, 2), xy(-2.0f, 1.0f),
                       xy(0.5f, 0.0f), 0, 44);
-    g.bilinearPath = path(BP::ConstantRowRight);
+    g.bilinearPath = path(BP::ConstantRowRightward);
     g.zones = "zlRRx" + runs("o6");
     g.read4Calls = 2;
     g.passes = 2;
@@ -399,32 +399,32 @@ std::vector<SpanCase> makeCases() {
     g.equalsGeneral = true;
     SpanCase& h = add("constant-row: width 6, x0 = 8, dx = -0.5, count 44", image2d(6, 2), xy(8.0f, 1.0f),
                       xy(-0.5f, 0.0f), 0, 44);
-    h.bilinearPath = path(BP::ConstantRowLeft);
+    h.bilinearPath = path(BP::ConstantRowLeftward);
     h.zones = "zlRRx" + runs("o6");
     h.read4Calls = 2;
     h.equalsGeneral = true;
     SpanCase& i = add("constant-row: dx = -0.75 from right of the image", w8, xy(12.3f, 1.5f), xy(-0.75f, 0.0f), 0, 24);
-    i.bilinearPath = path(BP::ConstantRowLeft);
+    i.bilinearPath = path(BP::ConstantRowLeftward);
     i.zones = "zlRRxo";
     i.equalsGeneral = true;
     SpanCase& j = add("constant-row: dx = 0, x failing its fraction: every group alike", w8, xy(2.4999998f, 1.5f),
                       xy(0.0f, 0.0f), 0, 11);
-    j.bilinearPath = path(BP::ConstantRowRight);
+    j.bilinearPath = path(BP::ConstantRowRightward);
     j.zones = "RRR";
     j.allEqual = true;
     j.equalsGeneral = true;
     SpanCase& k = add("constant-row: dx = -0.0 goes rightward", w8, xy(1.49995f, 1.5f), xy(-0.0f, 0.0f), 0, 1001);
-    k.bilinearPath = path(BP::ConstantRowRight);
+    k.bilinearPath = path(BP::ConstantRowRightward);
     k.allEqual = true;
     k.equalsGeneral = true;
     SpanCase& l = add("constant-row: count 1, lane 3 an edge lane", w8, xy(6.8f, 1.5f), xy(0.5f, 0.0f), 0, 1);
-    l.bilinearPath = path(BP::ConstantRowRight);
+    l.bilinearPath = path(BP::ConstantRowRightward);
     l.zones = "l";
     l.read4Calls = 1;
     l.equalsGeneral = true;
     SpanCase& m = add("constant-row: one texel wide, x = 0.5 is inside", image2d(1, 2), xy(0.5f, 0.5f),
                       xy(1.0e-30f, 0.0f), 0, 4);
-    m.bilinearPath = path(BP::ConstantRowRight);
+    m.bilinearPath = path(BP::ConstantRowRightward);
     m.zones = "R";
     m.reads = same(0, 4, 0, 0);
     SpanCase& n = add("constant-row: one texel wide, x = 0.5 + 2^-23 is an edge lane", image2d(1, 2),
@@ -432,18 +432,18 @@ std::vector<SpanCase> makeCases() {
     n.zones = "l";
     n.equalsGeneral = true;
     SpanCase& o = add("constant-row: a lane at x = -0.5 is wholly outside", w8, xy(-0.5f, 1.5f), xy(0.25f, 0.0f), 0, 4);
-    o.bilinearPath = path(BP::ConstantRowRight);
+    o.bilinearPath = path(BP::ConstantRowRightward);
     o.zones = "l";
     o.border = {{0, 1}};
     SpanCase& q = add("constant-row leftward: a lane at x - 0.5 = W is wholly outside", w8, xy(8.5f, 1.5f),
                       xy(-0.25f, 0.0f), 0, 4);
-    q.bilinearPath = path(BP::ConstantRowLeft);
+    q.bilinearPath = path(BP::ConstantRowLeftward);
     q.zones = "l";
     q.border = {{0, 1}};
     // Lanes at +inf: edge groups blended in place, NaN, in every build.
     SpanCase& r = add("4 x 4, origin (0.5, 1.5), step (1e38, 0), count 5: group 1 at +inf is NaN", image2d(4, 4),
                       xy(0.5f, 1.5f), xy(1.0e38f, 0.0f), 0, 5);
-    r.bilinearPath = path(BP::ConstantRowRight);
+    r.bilinearPath = path(BP::ConstantRowRightward);
     r.zones = "ll";
     r.reads = {{0, 0, 1}};
     r.border = {{1, 4}};
@@ -452,7 +452,7 @@ std::vector<SpanCase> makeCases() {
     r.read4Calls = 1;
     SpanCase& s = add("constant-row: dx = 2e38, count 1: lane 0 its sample, lane 1 zeros, lanes 2 and 3 NaN", w8,
                       xy(1.5f, 1.5f), xy(2.0e38f, 0.0f), 0, 1);
-    s.bilinearPath = path(BP::ConstantRowRight);
+    s.bilinearPath = path(BP::ConstantRowRightward);
     s.zones = "l";
     s.reads = {{0, 1, 1}};
     s.border = {{1, 2}};
@@ -465,11 +465,11 @@ std::vector<SpanCase> makeCases() {
     t.zones = "ZZ";
   }
 
-  // ---- horizontal run paths --------------------------------------------------------
+  // ---- row paths -------------------------------------------------------------------
   {
     SpanCase& a = add("rightward, firstIndex -20: zeros, near edge, run, far edge, zeros", w8, xy(2.5f, 1.5f),
                       xy(1.0f, 0.0f), -20, 40);
-    a.bilinearPath = path(BP::HorizontalRight);
+    a.bilinearPath = path(BP::RowRightward);
     a.loopKind = kind(LK::EightByteRun);
     a.zones = "zzzznReooo";
     a.read4Calls = 2;
@@ -477,21 +477,21 @@ std::vector<SpanCase> makeCases() {
     a.equalsGeneral = true;
     SpanCase& b = add("rightward, narrower than a group: near and far edge groups", image2d(3, 2), xy(-1.25f, 0.5f),
                       xy(1.0f, 0.0f), 0, 12);
-    b.bilinearPath = path(BP::HorizontalRight);
+    b.bilinearPath = path(BP::RowRightward);
     b.zones = "neo";
     b.read4Calls = 2;
     SpanCase& c = add("leftward, narrower than a group", image2d(3, 2), xy(4.25f, 0.5f), xy(-1.0f, 0.0f), 0, 12);
-    c.bilinearPath = path(BP::HorizontalLeft);
+    c.bilinearPath = path(BP::RowLeftward);
     c.zones = "neo";
     SpanCase& d = add("kx = 0 and ky = 0: plain texels", image2d(16, 4), xy(1.5f, 2.5f), xy(2.0f, 0.0f), 0, 8);
-    d.bilinearPath = path(BP::HorizontalRight);
+    d.bilinearPath = path(BP::RowRightward);
     d.loopKind = kind(LK::SevenTexelRun);
     d.passes = 1;
     d.zones = "RR";
     d.reads = {{0, 1, 2}, {1, 3, 2}, {2, 5, 2}, {3, 7, 2}, {4, 9, 2}, {5, 11, 2}, {6, 13, 2}, {7, 15, 2}};
     SpanCase& e = add("row -1 and row 0 (y0 = 0.25): zero form, then row 0 times wy", image2d(16, 4), xy(2.5f, 0.25f),
                       xy(1.0f, 0.0f), 0, 8);
-    e.bilinearPath = path(BP::HorizontalRight);
+    e.bilinearPath = path(BP::RowRightward);
     e.loopKind = kind(LK::EightByteRun);
     e.passes = 2;
     e.rows = {-1, 0};
@@ -500,7 +500,7 @@ std::vector<SpanCase> makeCases() {
     for (int m = 0; m < 8; ++m) e.weighted.push_back({m, m + 2, 0, 0.75f});
     SpanCase& f = add("rows 3 and 4 of 4 (y0 = 3.75): row 3, then the scaling form, alpha 1 - wy", image2d(16, 4),
                       xy(2.5f, 3.75f), xy(1.0f, 0.0f), 0, 8);
-    f.bilinearPath = path(BP::HorizontalRight);
+    f.bilinearPath = path(BP::RowRightward);
     f.passes = 2;
     f.rows = {3, 4};
     f.passForms = forms(PF::Row, PF::Scaling);
@@ -520,7 +520,7 @@ std::vector<SpanCase> makeCases() {
       SpanCase& c = add("20 x 4, x0 = 0.8, R bytes 10 and 200: entry 0 of the " + std::string(model::loopKindName(r.kind)),
                         image2d(20, 4), xy(0.8f, 2.5f), xy(r.dx, 0.0f), 0, 8);
       c.texels = {{0, 2, 10, 0}, {1, 2, 200, 0}};
-      c.bilinearPath = path(BP::HorizontalRight);
+      c.bilinearPath = path(BP::RowRightward);
       c.loopKind = kind(r.kind);
       c.bits = {{0, 0, r.bits}};
     }
@@ -528,7 +528,7 @@ std::vector<SpanCase> makeCases() {
   {
     auto [t, i] = addPair("W 10, origin (-5.25, 1.25), step (1, 0), count 20: the worked rightward span",
                           image2d(10, 3), xy(-5.25f, 1.25f), xy(1.0f, 0.0f), 0, 20);
-    t->bilinearPath = path(BP::HorizontalRight);
+    t->bilinearPath = path(BP::RowRightward);
     t->loopKind = kind(LK::SlidingWindow);
     t->passes = 2;
     t->rows = {0, 1};
@@ -544,7 +544,7 @@ std::vector<SpanCase> makeCases() {
   {
     auto [t, i] = addPair("W 12, origin (10.75, 1.25), step (-1, 0), count 16: the worked leftward span",
                           image2d(12, 3), xy(10.75f, 1.25f), xy(-1.0f, 0.0f), 0, 16);
-    t->bilinearPath = path(BP::HorizontalLeft);
+    t->bilinearPath = path(BP::RowLeftward);
     t->zones = "RREo";
     t->edgeTapGroup = 2;
     t->bits = {{11, 3, alpha(0.25f)}};
@@ -555,14 +555,14 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& c = add("leftward window from start tap 6: the second group is the far edge group", image2d(12, 3),
                       xy(6.75f, 1.25f), xy(-1.0f, 0.0f), 0, 12);
-    c.bilinearPath = path(BP::HorizontalLeft);
+    c.bilinearPath = path(BP::RowLeftward);
     c.zones = "Reo";
     c.edgeTapGroup = -1;
   }
   {
     SpanCase& c = add("20 x 4, origin (-10.3, 1.8), step (1, 0), count 40: the road of one span", image2d(20, 4),
                       xy(-10.3f, 1.8f), xy(1.0f, 0.0f), 0, 40);
-    c.bilinearPath = path(BP::HorizontalRight);
+    c.bilinearPath = path(BP::RowRightward);
     c.loopKind = kind(LK::SlidingWindow);
     c.zones = "zznRRRReoo";
     c.passes = 2;
@@ -613,7 +613,7 @@ std::vector<SpanCase> makeCases() {
   {
     SpanCase& a = add("width 20, x0 = 25.3, step (-1, 0), count 40", image2d(20, 3), xy(25.3f, 1.5f), xy(-1.0f, 0.0f),
                       0, 40);
-    a.bilinearPath = path(BP::HorizontalLeft);
+    a.bilinearPath = path(BP::RowLeftward);
     a.loopKind = kind(LK::SlidingWindow);
     a.zones = "znRRRReooo";
     a.samples = {{4, 25.3f - 4.0f, 1.5f}, {7, 25.3f - 7.0f, 1.5f}, {24, 25.3f - 24.0f, 1.5f}, {27, 25.3f - 27.0f, 1.5f}};
@@ -674,7 +674,7 @@ std::vector<SpanCase> makeCases() {
   {
     auto [t, i] = addPair("13 x 7, step (1, 0), origin (-1.845, 3.322), firstIndex 8, count 22: pixels 4 to 7",
                           image2d(13, 7), xy(-1.845f, 3.322f), xy(1.0f, 0.0f), 8, 22);
-    t->bilinearPath = path(BP::HorizontalRight);
+    t->bilinearPath = path(BP::RowRightward);
     t->loopKind = kind(LK::SlidingWindow);
     t->passes = 2;
     t->rows = {2, 3};

@@ -40,12 +40,11 @@ model::SpanOutput callSpanInto(Build build, Layout layout, unsigned sampler, con
 OwnReads bilinearOwnReads(unsigned sampler, Build build, Layout layout, const TestImage& image,
                           const model::SpanArgs& args, const model::BilinearTrace& t, const model::SpanOutput& got) {
   using model::BilinearGroup;
-  using model::BilinearPath;
   const Tables tables = tablesOf(build);
   const ReadSlot single = readSlotAt(unorm8_rgx::Transposed_read_2d_ff + sampler);
   const float* o = t.setup.origin;
-  const bool constantRow = t.path == BilinearPath::ConstantRowRight || t.path == BilinearPath::ConstantRowLeft;
-  const bool row = constantRow || t.path == BilinearPath::HorizontalRight || t.path == BilinearPath::HorizontalLeft;
+  const bool constantRow = model::isConstantRow(t.path);
+  const bool row = constantRow || model::isRowPath(t.path);
   OwnReads r{got, std::vector<bool>(t.groups.size(), false)};
   float sample[4] = {o[0], o[1], o[2], o[3]};
   model::PixelIndex running = model::firstPixelIndex(args.firstIndex);
