@@ -124,32 +124,27 @@ uint64_t rowSpansModel(OwnedImage& image) {
   return args.count * static_cast<uint64_t>(image.height());
 }
 
+// A throughput row: the span read of sampler S in the layout's table, and
+// its model.
+template <unsigned S, Table T>
+ThroughputRow spanRow(const char* name) {
+  constexpr model::Layout layout = T == Table::Transposed ? model::Layout::Transposed : model::Layout::Interleaved;
+  const unsigned base = T == Table::Transposed ? unsigned{Transposed_read_array_2d_ff} : unsigned{Plain_read_array_2d_ff};
+  return {name, T, base + S, rowSpans<T>, rowSpansModel<S, layout>};
+}
+
 const SectionRegistration registered{Section{
     60,
     "Span reads",
     showSpan,
     {
-        {"span 512 px step 1, nearest clamp, transposed (unit-step walk)", Table::Transposed,
-         Transposed_read_array_2d_ff + kNearestClamp, rowSpans<Table::Transposed>,
-         rowSpansModel<kNearestClamp, model::Layout::Transposed>},
-        {"span 512 px step 1, nearest clamp, interleaved (unit-step walk)", Table::Plain,
-         Plain_read_array_2d_ff + kNearestClamp, rowSpans<Table::Plain>,
-         rowSpansModel<kNearestClamp, model::Layout::Interleaved>},
-        {"span 512 px step 1, nearest clamp_edge, transposed (generic loop)", Table::Transposed,
-         Transposed_read_array_2d_ff + kNearestClampEdge, rowSpans<Table::Transposed>,
-         rowSpansModel<kNearestClampEdge, model::Layout::Transposed>},
-        {"span 512 px step 1, bilinear clamp_edge, transposed (one-row run)", Table::Transposed,
-         Transposed_read_array_2d_ff + kBilinearClampEdge, rowSpans<Table::Transposed>,
-         rowSpansModel<kBilinearClampEdge, model::Layout::Transposed>},
-        {"span 512 px step 1, bilinear clamp_edge, interleaved (one-row run)", Table::Plain,
-         Plain_read_array_2d_ff + kBilinearClampEdge, rowSpans<Table::Plain>,
-         rowSpansModel<kBilinearClampEdge, model::Layout::Interleaved>},
-        {"span 512 px step 1, bilinear clamp, transposed (one-row run)", Table::Transposed,
-         Transposed_read_array_2d_ff + kBilinearClamp, rowSpans<Table::Transposed>,
-         rowSpansModel<kBilinearClamp, model::Layout::Transposed>},
-        {"span 512 px step 1, bilinear clamp, interleaved (one-row run)", Table::Plain,
-         Plain_read_array_2d_ff + kBilinearClamp, rowSpans<Table::Plain>,
-         rowSpansModel<kBilinearClamp, model::Layout::Interleaved>},
+        spanRow<kNearestClamp, Table::Transposed>("span 512 px step 1, nearest clamp, transposed (unit-step walk)"),
+        spanRow<kNearestClamp, Table::Plain>("span 512 px step 1, nearest clamp, interleaved (unit-step walk)"),
+        spanRow<kNearestClampEdge, Table::Transposed>("span 512 px step 1, nearest clamp_edge, transposed (generic loop)"),
+        spanRow<kBilinearClampEdge, Table::Transposed>("span 512 px step 1, bilinear clamp_edge, transposed (one-row run)"),
+        spanRow<kBilinearClampEdge, Table::Plain>("span 512 px step 1, bilinear clamp_edge, interleaved (one-row run)"),
+        spanRow<kBilinearClamp, Table::Transposed>("span 512 px step 1, bilinear clamp, transposed (one-row run)"),
+        spanRow<kBilinearClamp, Table::Plain>("span 512 px step 1, bilinear clamp, interleaved (one-row run)"),
     }}};
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include <unorm8_rgx/unorm8_rgx.h>
 
@@ -23,32 +24,40 @@ inline float fromBits(uint32_t bits) {
   return f;
 }
 
-// The read pool, with room below its pointer.
-struct ReadPool {
-  alignas(16) uint8_t block[ReadConstantPool_bytesBelow + ReadConstantPool_bytesAbove] = {};
-  ReadPool() {
-    uint8_t* pool = block + ReadConstantPool_bytesBelow;
-    putEntry(pool, ReadConstantPool_decodeScale, UNORM8_RGX_DECODE_SCALE_BITS);
-    putEntry(pool, ReadConstantPool_byteMask, UNORM8_RGX_BYTE_MASK);
-    putEntry(pool, ReadConstantPool_halfTexel, UNORM8_RGX_HALF_TEXEL_BITS);
-    putEntry(pool, ReadConstantPool_one, UNORM8_RGX_ONE_BITS);
-    putEntry(pool, ReadConstantPool_roundingThreshold, UNORM8_RGX_ROUNDING_THRESHOLD_BITS);
-    const uint32_t lanes[4] = {0, 1, 2, 3};
-    std::memcpy(pool + ReadConstantPool_laneIndex, lanes, sizeof lanes);
-    putEntry(pool, ReadConstantPool_groupAdvance, UNORM8_RGX_GROUP_ADVANCE_BITS);
+// A constant pool with room below its pointer, its entries in all four
+// lanes; the read pool's laneIndex entry holds 0, 1, 2, 3.
+struct PoolEntry {
+  int offset;
+  uint32_t value;
+};
+template <int Below, int Above>
+struct Pool {
+  alignas(16) uint8_t block[Below + Above] = {};
+  explicit Pool(std::initializer_list<PoolEntry> entries) {
+    for (const PoolEntry& e : entries) putEntry(block + Below, e.offset, e.value);
   }
-  const void* pointer() const { return block + ReadConstantPool_bytesBelow; }
+  uint8_t* base() { return block + Below; }
+  const void* pointer() const { return block + Below; }
 };
 
-struct WritePool {
-  alignas(16) uint8_t block[WriteConstantPool_bytesBelow + WriteConstantPool_bytesAbove] = {};
-  WritePool() {
-    uint8_t* pool = block + WriteConstantPool_bytesBelow;
-    putEntry(pool, WriteConstantPool_encodeScale, UNORM8_RGX_ENCODE_SCALE_BITS);
-    putEntry(pool, WriteConstantPool_encodeLimit, UNORM8_RGX_ENCODE_LIMIT_BITS);
-    putEntry(pool, WriteConstantPool_absMask, UNORM8_RGX_ABS_MASK);
+struct ReadPool : Pool<ReadConstantPool_bytesBelow, ReadConstantPool_bytesAbove> {
+  ReadPool()
+      : Pool({{ReadConstantPool_decodeScale, UNORM8_RGX_DECODE_SCALE_BITS},
+              {ReadConstantPool_byteMask, UNORM8_RGX_BYTE_MASK},
+              {ReadConstantPool_halfTexel, UNORM8_RGX_HALF_TEXEL_BITS},
+              {ReadConstantPool_one, UNORM8_RGX_ONE_BITS},
+              {ReadConstantPool_roundingThreshold, UNORM8_RGX_ROUNDING_THRESHOLD_BITS},
+              {ReadConstantPool_groupAdvance, UNORM8_RGX_GROUP_ADVANCE_BITS}}) {
+    const uint32_t lanes[4] = {0, 1, 2, 3};
+    std::memcpy(base() + ReadConstantPool_laneIndex, lanes, sizeof lanes);
   }
-  const void* pointer() const { return block + WriteConstantPool_bytesBelow; }
+};
+
+struct WritePool : Pool<WriteConstantPool_bytesBelow, WriteConstantPool_bytesAbove> {
+  WritePool()
+      : Pool({{WriteConstantPool_encodeScale, UNORM8_RGX_ENCODE_SCALE_BITS},
+              {WriteConstantPool_encodeLimit, UNORM8_RGX_ENCODE_LIMIT_BITS},
+              {WriteConstantPool_absMask, UNORM8_RGX_ABS_MASK}}) {}
 };
 
 // A 4 x 2 image read by a 2D read_imagef of sampler normalized, linear, clamp
