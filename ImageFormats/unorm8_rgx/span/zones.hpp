@@ -150,32 +150,25 @@ inline uint64_t beforeFarOutside(const Axis& a, int64_t size, uint64_t groups) {
 // wholly beyond either edge: the rest are zeros, untested.
 // How many groups from the one at the running index `index` (which passes)
 // pass stays(x), at most limit; the test moves monotonically with the group,
-// so the passing groups come first. With exact indices group j's positions
-// are dx * (t + 4j) + x0 in one step (t + 4j is the running index then) and
-// the count is bisected; else the groups are stepped through.
+// so the passing groups come first, and the count is bisected. The indices
+// are exact (the constant row needs its y axis qualified, which asks it):
+// group j's running index is t + 4j, formed in one step.
 template <class Stays>
 inline uint64_t insideStretch(const Span& span, RunningIndex index, __m128 x0, uint64_t limit, Stays stays) {
-  if (indicesExact(span)) {
-    const auto passes = [&](uint64_t j) {
-      return stays(position(span.dx, _mm_add_ps(index.t, splat(static_cast<float>(4 * j))), x0));
-    };
-    uint64_t lo = 1, hi = limit;  // group lo - 1 passes; the first that fails lies in [lo, hi], hi meaning none
-    while (lo < hi) {
-      const uint64_t mid = lo + (hi - lo) / 2;
-      if (passes(mid)) {
-        lo = mid + 1;
-      } else {
-        hi = mid;
-      }
+  RGX_EXPECTS(indicesExact(span));
+  const auto passes = [&](uint64_t j) {
+    return stays(position(span.dx, _mm_add_ps(index.t, splat(static_cast<float>(4 * j))), x0));
+  };
+  uint64_t lo = 1, hi = limit;  // group lo - 1 passes; the first that fails lies in [lo, hi], hi meaning none
+  while (lo < hi) {
+    const uint64_t mid = lo + (hi - lo) / 2;
+    if (passes(mid)) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
     }
-    return lo;
   }
-  uint64_t n = 1;
-  for (; n < limit; ++n) {
-    nextGroup(index);
-    if (!stays(position(span.dx, index.t, x0))) break;
-  }
-  return n;
+  return lo;
 }
 
 template <EdgeRule Rule, class Zeros, class EdgeGroup, class InsideRun>
