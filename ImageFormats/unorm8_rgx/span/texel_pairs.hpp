@@ -10,7 +10,7 @@
 //    for the second tap with weight 0: a + (b - a) * 0 is a for every finite
 //    decoded a and b.
 // B is 0.0 and A 1.0 in every pixel: every corner is a loaded texel and
-// every weight finite (the writers of frame.hpp add them).
+// every weight finite (the writers of row_writes.hpp add them).
 //
 // Rows need two texels or more (maxX >= 1); the paths read one-texel rows
 // texel by texel.
