@@ -74,14 +74,15 @@ RGX_STAGE void constantRowPath(const Span& span, const SpanSetup& s, const Outpu
   }
   const auto pitch = static_cast<int64_t>(image->rowPitch);
   const uint8_t* first = texelsOf(image) + s.y.tap * pitch;
-  const PairRows rows{first, first + pitch, planeWeights(s.wy), pairDecodeOf<L>(image)};
+  const bool twoRows = s.y.spread != 0;  // else no second row is addressed: it may not exist
+  const PairRows rows{first, twoRows ? first + pitch : first, planeWeights(s.wy), pairDecodeOf<L>(image)};
   const auto walk = [&](auto twoRows) __attribute__((always_inline)) {
     walkConstantRow<Rule>(span, s.ox, leftward, zeros, edgeGroup,
                           [&](uint64_t g, RunningIndex& index, uint64_t n) __attribute__((always_inline)) {
                             constantRowRun<L, decltype(twoRows)::value>(span, s.ox, rows, out, g, index, n);
                           });
   };
-  if (s.y.spread != 0) return walk(std::true_type{});
+  if (twoRows) return walk(std::true_type{});
   walk(std::false_type{});
 }
 

@@ -134,7 +134,7 @@ RGX_STAGE gather2d::Footprints interiorFootprints(__m128 x, __m128 y) {
 // The constant-row path's rows: one or two, formed once per span.
 struct PairRows {
   const uint8_t* first;   // texel (0, j0)
-  const uint8_t* second;  // texel (0, j0 + 1)
+  const uint8_t* second;  // texel (0, j0 + 1), or the first with one row
   FloatHalves wy;
   PairDecode decode;
 };
